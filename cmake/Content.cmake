@@ -1,0 +1,30 @@
+# Copies what ships with the game into build/assets, beside the executable.
+set(PLINTHRA_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
+
+set(PLINTHRA_FONTS
+  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+  /usr/share/fonts/truetype/wqy/wqy-microhei.ttc
+  /usr/share/fonts/truetype/noto/NotoColorEmoji.ttf)
+
+set(font_outputs)
+foreach(font ${PLINTHRA_FONTS})
+  get_filename_component(font_name ${font} NAME)
+  set(out ${PLINTHRA_ASSET_DIR}/fonts/${font_name})
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${font} ${out}
+    DEPENDS ${font} COMMENT "Copying font ${font_name}" VERBATIM)
+  list(APPEND font_outputs ${out})
+endforeach()
+
+file(GLOB_RECURSE content_files CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/content ${CMAKE_SOURCE_DIR}/content/*)
+set(content_outputs)
+foreach(rel ${content_files})
+  set(out ${PLINTHRA_ASSET_DIR}/${rel})
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/content/${rel} ${out}
+    DEPENDS ${CMAKE_SOURCE_DIR}/content/${rel} VERBATIM)
+  list(APPEND content_outputs ${out})
+endforeach()
+
+add_custom_target(plinthra_content ALL DEPENDS ${font_outputs} ${content_outputs})

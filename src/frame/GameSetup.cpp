@@ -1,0 +1,67 @@
+#include "frame/GameSetup.h"
+
+#include "frame/GameComponents.h"
+#include "frame/GameEntry.h"
+#include "frame/TimerManager.h"
+#include "frame/UtilityToolsComponent.h"
+#include "frame/procedure/ProcedureLaunch.h"
+#include "frame/procedure/ProcedurePreload.h"
+#include "frame/procedure/ProcedureSplash.h"
+#include "platform/framework/CoreComponents.h"
+#include "platform/framework/GameEvent.h"
+#include "platform/framework/Procedure.h"
+#include "platform/framework/SettingComponent.h"
+#include "platform/framework/SoundComponent.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+
+namespace Korvani::Plinthra {
+namespace {
+
+// The start scene: the entry object with the framework's components and the game's own below it.
+void BuildLauncher() {
+    using namespace Framework;
+    auto* entry = Engine::GameObject::Create("GameFramework");
+    entry->AddComponent<GameEntry>();
+
+    auto add = [entry]<class T>(const char* name) {
+        auto* object = Engine::GameObject::Create(name, entry);
+        return object->AddComponent<T>();
+    };
+    add.operator()<BaseComponent>("Base");
+    add.operator()<ConfigComponent>("Config");
+    add.operator()<DataNodeComponent>("Data Node");
+    add.operator()<DebuggerComponent>("Debugger");
+    add.operator()<DownloadComponent>("Download");
+    add.operator()<EntityComponent>("Entity");
+    add.operator()<EventComponent>("Event");
+    add.operator()<FileSystemComponent>("File System");
+    add.operator()<FsmComponent>("FSM");
+    add.operator()<LocalizationComponent>("Localization");
+    add.operator()<NetworkComponent>("Network");
+    add.operator()<ObjectPoolComponent>("Object Pool");
+    auto* procedure = add.operator()<ProcedureComponent>("Procedure");
+    add.operator()<ResourceComponent>("Resource");
+    add.operator()<SceneComponent>("Scene");
+    add.operator()<SettingComponent>("Setting");
+    add.operator()<SoundComponent>("Sound");
+    add.operator()<WebRequestComponent>("Web Request");
+
+    auto* customs = Engine::GameObject::Create("Customs", entry);
+    customs->AddComponent<BuiltinDataComponent>();
+    customs->AddComponent<TimerManager>();
+    customs->AddComponent<UtilityToolsComponent>();
+    customs->AddComponent<LGlobalDataComponent>();
+
+    auto& procedures = procedure->Manager();
+    procedures.Add(std::make_unique<ProcedureLaunch>());
+    procedures.Add(std::make_unique<ProcedureSplash>());
+    procedures.Add(std::make_unique<ProcedurePreload>());
+    procedures.SetEntrance<ProcedureLaunch>();
+}
+
+} // namespace
+
+void RegisterGameScenes() { Engine::World::RegisterScene(kLauncherScene, BuildLauncher); }
+
+} // namespace Korvani::Plinthra

@@ -1,0 +1,30 @@
+#include "platform/scene/Behaviour.h"
+
+#include "platform/scene/GameObject.h"
+
+namespace Engine {
+
+Transform& Component::transform() const { return m_gameObject->transform(); }
+
+bool Behaviour::isActiveAndEnabled() const noexcept {
+    return m_enabled && gameObject() != nullptr && gameObject()->activeInHierarchy();
+}
+
+void Behaviour::SetEnabled(bool enabled) {
+    if (m_enabled == enabled) {
+        return;
+    }
+    m_enabled = enabled;
+    if (gameObject() == nullptr || !gameObject()->activeInHierarchy() || isDestroying()) {
+        return;
+    }
+    if (enabled && !m_enabledCalled) {
+        m_enabledCalled = true;
+        OnEnable();
+    } else if (!enabled && m_enabledCalled) {
+        m_enabledCalled = false;
+        OnDisable();
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,287 @@
+#include "platform/scene/World.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace Engine {
+namespace {
+std::map<std::string, World::SceneBuilder>& builders() {
+    static std::map<std::string, World::SceneBuilder> b;
+    return b;
+}
+std::function<bool(const std::string&)>& provider() {
+    static std::function<bool(const std::string&)> p;
+    return p;
+}
+
+// A callback that throws must not take the frame down with it; the engine logs it as an exception.
+template <class F> void Guarded(Behaviour* b, const char* what, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& ex) {
+        Log::Write(LogLevel::Exception, "Engine",
+                   std::string(what) + " of " + b->gameObject()->name() + " threw: " + ex.what());
+    }
+}
+} // namespace
+
+World& World::Get() {
+    static World world;
+    return world;
+}
+
+void World::RegisterScene(const std::string& name, SceneBuilder builder) { builders()[name] = std::move(builder); }
+void World::SetSceneProvider(std::function<bool(const std::string&)> p) { provider() = std::move(p); }
+bool World::HasScene(const std::string& name) { return builders().contains(name) || provider(); }
+
+GameObject* World::Adopt(std::unique_ptr<GameObject> object) {
+    GameObject* raw = object.get();
+    m_objects.push_back(std::move(object));
+    return raw;
+}
+
+void World::RegisterBehaviour(Behaviour* behaviour) { m_behaviours.push_back(behaviour); }
+
+std::vector<GameObject*> World::Roots() const {
+    std::vector<GameObject*> roots;
+    for (const auto& o : m_objects) {
+        if (o->parent() == nullptr && !o->isDestroying()) {
+            roots.push_back(o.get());
+        }
+    }
+    return roots;
+}
+
+template <class F> void World::ForEachLive(F&& f) {
+    // Behaviours added during the pass wait for the next one: they have not started yet.
+    const std::size_t count = m_behaviours.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = m_behaviours[i];
+        if (b == nullptr || b->isDestroying() || !b->m_started || !b->isActiveAndEnabled()) {
+            continue;
+        }
+        f(b);
+    }
+}
+
+void World::RunStarts() {
+    // A Start may create objects whose Start must also run before their first update.
+    for (int round = 0; round < 16; ++round) {
+        bool any = false;
+        const std::size_t count = m_behaviours.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Behaviour* b = m_behaviours[i];
+            if (b == nullptr || b->m_started || b->isDestroying() || !b->isActiveAndEnabled()) {
+                continue;
+            }
+            b->m_started = true;
+            any = true;
+            Guarded(b, "Start", [b] { b->Start(); });
+        }
+        if (!any) {
+            break;
+        }
+    }
+}
+
+void World::RunFixedUpdate() {
+    ForEachLive([](Behaviour* b) { Guarded(b, "FixedUpdate", [b] { b->FixedUpdate(); }); });
+}
+void World::RunUpdate() {
+    ForEachLive([](Behaviour* b) { Guarded(b, "Update", [b] { b->Update(); }); });
+}
+void World::RunLateUpdate() {
+    ForEachLive([](Behaviour* b) { Guarded(b, "LateUpdate", [b] { b->LateUpdate(); }); });
+}
+void World::BroadcastFocus(bool hasFocus) {
+    ForEachLive([hasFocus](Behaviour* b) { Guarded(b, "OnApplicationFocus", [&] { b->OnApplicationFocus(hasFocus); }); });
+}
+void World::BroadcastPause(bool paused) {
+    ForEachLive([paused](Behaviour* b) { Guarded(b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); }); });
+}
+void World::BroadcastQuit() {
+    const std::size_t count = m_behaviours.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = m_behaviours[i];
+        if (b != nullptr && !b->isDestroying() && b->m_awoken) {
+            Guarded(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
+        }
+    }
+}
+
+void World::MarkDestroy(GameObject* object) {
+    if (object == nullptr || object->isDestroying()) {
+        return;
+    }
+    object->m_destroying = true;
+    for (GameObject* child : object->m_children) {
+        MarkDestroy(child);
+    }
+    for (auto& c : object->m_components) {
+        c->m_destroying = true;
+    }
+    m_pendingObjects.emplace_back(object);
+}
+
+void World::MarkDestroy(Component* component) {
+    if (component == nullptr || component->isDestroying()) {
+        return;
+    }
+    component->m_destroying = true;
+    m_pendingComponents.push_back(component);
+}
+
+void World::DestroyComponentNow(Component* component) {
+    if (auto* b = dynamic_cast<Behaviour*>(component)) {
+        if (b->m_enabledCalled) {
+            b->m_enabledCalled = false;
+            Guarded(b, "OnDisable", [b] { b->OnDisable(); });
+        }
+        if (b->m_awoken) {
+            Guarded(b, "OnDestroy", [b] { b->OnDestroy(); });
+        }
+        Routines::StopAll(b);
+        std::replace(m_behaviours.begin(), m_behaviours.end(), b, static_cast<Behaviour*>(nullptr));
+    }
+}
+
+void World::DestroyNow(GameObject* object) {
+    // The object's own components go first, so their destroy step still finds the children alive.
+    for (std::size_t i = 0; i < object->m_components.size(); ++i) {
+        object->m_components[i]->m_destroying = true;
+        DestroyComponentNow(object->m_components[i].get());
+    }
+    while (!object->m_children.empty()) {
+        GameObject* child = object->m_children.back();
+        child->m_destroying = true;
+        DestroyNow(child);
+    }
+    if (object->m_parent != nullptr) {
+        auto& siblings = object->m_parent->m_children;
+        std::erase(siblings, object);
+        object->m_parent = nullptr;
+    }
+    auto it = std::find_if(m_objects.begin(), m_objects.end(), [object](const auto& p) { return p.get() == object; });
+    if (it != m_objects.end()) {
+        std::unique_ptr<GameObject> owned = std::move(*it);
+        m_objects.erase(it);
+    }
+}
+
+void World::EndOfFrame() {
+    // Destroy callbacks may destroy more; keep going until the queue is empty.
+    for (int round = 0; round < 16 && (!m_pendingObjects.empty() || !m_pendingComponents.empty()); ++round) {
+        auto components = std::move(m_pendingComponents);
+        m_pendingComponents.clear();
+        for (Component* c : components) {
+            GameObject* owner = c->gameObject();
+            // Skip components of objects already gone in this pass.
+            bool alive = std::any_of(m_objects.begin(), m_objects.end(), [owner](const auto& p) {
+                return p.get() == owner;
+            });
+            if (!alive) {
+                continue;
+            }
+            DestroyComponentNow(c);
+            auto& list = owner->m_components;
+            std::erase_if(list, [c](const auto& p) { return p.get() == c; });
+        }
+        auto objects = std::move(m_pendingObjects);
+        m_pendingObjects.clear();
+        for (auto& ref : objects) {
+            if (GameObject* o = ref.Get()) {
+                DestroyNow(o);
+            }
+        }
+    }
+    std::erase(m_behaviours, static_cast<Behaviour*>(nullptr));
+    ApplyPendingLoad();
+}
+
+std::shared_ptr<SceneLoadOperation> World::LoadScene(const std::string& name) {
+    auto op = std::make_shared<SceneLoadOperation>();
+    op->sceneName = name;
+    if (m_pendingLoad) {
+        Log::Warning("Engine", "scene load of " + m_pendingLoad->sceneName + " replaced by " + name);
+        m_pendingLoad->isDone = true;
+    }
+    m_pendingLoad = op;
+    return op;
+}
+
+void World::ApplyPendingLoad() {
+    if (!m_pendingLoad) {
+        return;
+    }
+    auto op = std::move(m_pendingLoad);
+    m_pendingLoad.reset();
+    op->succeeded = LoadSceneImmediate(op->sceneName);
+    op->progress = 1.0f;
+    op->isDone = true;
+}
+
+bool World::LoadSceneImmediate(const std::string& name) {
+    auto builder = builders().find(name);
+    if (builder == builders().end() && !provider()) {
+        Log::Error("Engine", "no scene named " + name);
+        return false;
+    }
+    // Single mode: everything but the survivors goes, with its destroy callbacks, before the new scene starts.
+    for (GameObject* root : Roots()) {
+        if (root->m_scene != kSurvivorScene) {
+            MarkDestroy(root);
+        }
+    }
+    auto objects = std::move(m_pendingObjects);
+    m_pendingObjects.clear();
+    for (auto& ref : objects) {
+        if (GameObject* o = ref.Get()) {
+            DestroyNow(o);
+        }
+    }
+    std::erase(m_behaviours, static_cast<Behaviour*>(nullptr));
+    m_activeScene = m_nextScene++;
+    m_activeSceneName = name;
+    if (builder != builders().end()) {
+        builder->second();
+        return true;
+    }
+    if (!provider()(name)) {
+        Log::Error("Engine", "no scene named " + name);
+        return false;
+    }
+    return true;
+}
+
+void World::Clear() {
+    m_clearing = true;
+    m_pendingLoad.reset();
+    for (GameObject* root : Roots()) {
+        MarkDestroy(root);
+    }
+    for (int round = 0; round < 16 && !m_objects.empty(); ++round) {
+        for (GameObject* root : Roots()) {
+            MarkDestroy(root);
+        }
+        auto objects = std::move(m_pendingObjects);
+        m_pendingObjects.clear();
+        for (auto& ref : objects) {
+            if (GameObject* o = ref.Get()) {
+                DestroyNow(o);
+            }
+        }
+    }
+    m_objects.clear();
+    m_behaviours.clear();
+    m_pendingComponents.clear();
+    m_pendingObjects.clear();
+    m_activeScene = 0;
+    m_activeSceneName.clear();
+    m_clearing = false;
+}
+
+} // namespace Engine

@@ -1,0 +1,93 @@
+// Owns every scene object of the run, runs the behaviours' callbacks in frame order, applies destruction
+// at the end of the frame and loads scenes (single mode: only survivors stay).
+#pragma once
+
+#include "platform/scene/GameObject.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+// A scene load in flight; done at the end of the frame in which it was requested.
+struct SceneLoadOperation {
+    std::string sceneName;
+    bool isDone = false;
+    bool succeeded = false;
+    float progress = 0;
+};
+
+class World {
+public:
+    static constexpr int kSurvivorScene = -1;
+
+    static World& Get();
+
+    // Scenes by name: a builder makes the scene's root objects. A provider is asked for names that have
+    // no builder (scene files); it returns false when it has no such scene.
+    using SceneBuilder = std::function<void()>;
+    static void RegisterScene(const std::string& name, SceneBuilder builder);
+    static void SetSceneProvider(std::function<bool(const std::string& name)> provider);
+    [[nodiscard]] static bool HasScene(const std::string& name);
+
+    // Requests a single-mode load, applied at the end of this frame.
+    std::shared_ptr<SceneLoadOperation> LoadScene(const std::string& name);
+    // Loads now; only the frame loop and start-up call this (outside the behaviours' callbacks).
+    bool LoadSceneImmediate(const std::string& name);
+    [[nodiscard]] const std::string& activeSceneName() const noexcept { return m_activeSceneName; }
+    [[nodiscard]] int activeSceneId() const noexcept { return m_activeScene; }
+
+    template <class T> [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& o : m_objects) {
+            if (o->isDestroying() || (!includeInactive && !o->activeInHierarchy())) {
+                continue;
+            }
+            if (T* t = o->GetComponent<T>()) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    [[nodiscard]] std::vector<GameObject*> Roots() const;
+    [[nodiscard]] std::size_t ObjectCount() const noexcept { return m_objects.size(); }
+
+    // The frame's phases, in order.
+    void RunStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    void BroadcastFocus(bool hasFocus);
+    void BroadcastPause(bool paused);
+    void BroadcastQuit();
+    void EndOfFrame();
+
+    // Destroys everything (OnDestroy included) and forgets the scenes; the end of a run.
+    void Clear();
+
+private:
+    friend class GameObject;
+    World() = default;
+    GameObject* Adopt(std::unique_ptr<GameObject> object);
+    void RegisterBehaviour(Behaviour* behaviour);
+    void MarkDestroy(GameObject* object);
+    void MarkDestroy(Component* component);
+    void DestroyNow(GameObject* object);
+    void DestroyComponentNow(Component* component);
+    void ApplyPendingLoad();
+    template <class F> void ForEachLive(F&& f);
+
+    std::vector<std::unique_ptr<GameObject>> m_objects;
+    std::vector<Behaviour*> m_behaviours;
+    std::vector<WeakRef<GameObject>> m_pendingObjects;
+    std::vector<Component*> m_pendingComponents;
+    std::shared_ptr<SceneLoadOperation> m_pendingLoad;
+    int m_activeScene = 0;
+    int m_nextScene = 1;
+    std::string m_activeSceneName;
+    bool m_clearing = false;
+};
+
+} // namespace Engine

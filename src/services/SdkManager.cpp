@@ -1,0 +1,17 @@
+#include "services/SdkManager.h"
+
+#include "frame/GlobalVariables.h"
+#include "platform/core/Log.h"
+
+void SdkManager::InitSDK() { StartRoutine(StartKits()); }
+
+Engine::Routine SdkManager::StartKits() {
+    co_await Engine::NextFrame();
+    Engine::Log::Info("SDK", "starting the analytics kit");
+    Engine::Log::Info("SDK", "starting the attribution kit");
+    // Desktop builds are not sold through the Amazon store.
+    GlobalVariables::Channel = "GooglePlay";
+    Engine::Log::Info("SDK", "channel " + GlobalVariables::Channel);
+    Engine::Log::Info("SDK", "starting the crash-report kit");
+    m_kitsStarted = true;
+}

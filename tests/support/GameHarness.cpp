@@ -1,0 +1,138 @@
+#include "support/GameHarness.h"
+
+#include "frame/GameSetup.h"
+#include "platform/core/Device.h"
+#include "platform/core/Log.h"
+#include "platform/core/WallClock.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+namespace Plinthra::Test {
+namespace fs = std::filesystem;
+
+fs::path GameHarness::MakeTempDir(const std::string& prefix) {
+    std::random_device rd;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path p = fs::temp_directory_path() / (prefix + "-" + std::to_string(rd()));
+        std::error_code ec;
+        if (fs::create_directory(p, ec)) {
+            return p;
+        }
+    }
+    throw std::runtime_error("cannot make a temporary folder");
+}
+
+GameHarness::GameHarness(HarnessOptions options) : m_options(std::move(options)) {
+    Engine::Log::SetConsoleEnabled(!m_options.quietLog);
+    if (m_options.dataDir.empty()) {
+        m_dataDir = MakeTempDir() / "data";
+        m_ownsDir = !m_options.keepDataDir;
+    } else {
+        m_dataDir = m_options.dataDir;
+    }
+    Engine::RuntimeOptions ro;
+    ro.headless = true;
+    ro.render = m_options.render;
+    ro.audio = false;
+    ro.fixedDelta = m_options.fixedDelta;
+    ro.dataDir = m_dataDir;
+    m_runtime = std::make_unique<Engine::Runtime>(ro);
+    std::string error;
+    if (!m_runtime->Init(&error)) {
+        ADD_FAILURE() << "engine did not start: " << error;
+        return;
+    }
+    if (m_options.bootGame) {
+        Korvani::Plinthra::RegisterGameScenes();
+    }
+    std::string scene = !m_options.startScene.empty() ? m_options.startScene
+                        : m_options.bootGame           ? std::string(Korvani::Plinthra::kLauncherScene)
+                                                       : std::string();
+    if (!scene.empty() && !m_runtime->LoadStartScene(scene)) {
+        ADD_FAILURE() << "start scene " << scene << " did not load";
+    }
+}
+
+GameHarness::~GameHarness() {
+    Shutdown();
+    Engine::WallClock::Reset();
+    Engine::Device::ClearOverrides();
+    Engine::Log::SetConsoleEnabled(true);
+    if (m_ownsDir) {
+        std::error_code ec;
+        fs::remove_all(m_dataDir.parent_path(), ec);
+    }
+}
+
+void GameHarness::Shutdown() {
+    if (m_runtime) {
+        m_runtime->Shutdown();
+    }
+}
+
+void GameHarness::Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        m_runtime->Frame();
+    }
+}
+
+bool GameHarness::StepUntil(const std::function<bool()>& condition, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        m_runtime->Frame();
+        if (condition()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void GameHarness::StepSeconds(float seconds) {
+    int frames = static_cast<int>(seconds / m_options.fixedDelta + 0.5f);
+    Step(frames < 1 ? 1 : frames);
+}
+
+namespace {
+void QueuePointer(Engine::InputEvent::Type type, float x, float y, int id) {
+    Engine::InputEvent e;
+    e.type = type;
+    e.x = x;
+    e.y = y;
+    e.pointerId = id;
+    Engine::Input::Queue(e);
+}
+} // namespace
+
+void GameHarness::PointerDown(float x, float y, int id) { QueuePointer(Engine::InputEvent::Type::PointerDown, x, y, id); }
+void GameHarness::PointerMove(float x, float y, int id) { QueuePointer(Engine::InputEvent::Type::PointerMove, x, y, id); }
+void GameHarness::PointerUp(float x, float y, int id) { QueuePointer(Engine::InputEvent::Type::PointerUp, x, y, id); }
+
+void GameHarness::Tap(float x, float y) {
+    PointerDown(x, y);
+    Step();
+    PointerUp(x, y);
+    Step();
+}
+
+void GameHarness::PressKey(Engine::Key key) {
+    Engine::InputEvent e;
+    e.type = Engine::InputEvent::Type::KeyDown;
+    e.key = key;
+    Engine::Input::Queue(e);
+    e.type = Engine::InputEvent::Type::KeyUp;
+    Engine::Input::Queue(e);
+}
+
+void GameHarness::SetFocus(bool hasFocus) {
+    Engine::InputEvent e;
+    e.type = hasFocus ? Engine::InputEvent::Type::FocusGained : Engine::InputEvent::Type::FocusLost;
+    Engine::Input::Queue(e);
+}
+
+void GameHarness::Pause(bool paused) {
+    Engine::InputEvent e;
+    e.type = paused ? Engine::InputEvent::Type::Paused : Engine::InputEvent::Type::Resumed;
+    Engine::Input::Queue(e);
+}
+
+} // namespace Plinthra::Test

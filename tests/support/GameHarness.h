@@ -1,0 +1,61 @@
+// Boots the real engine headless with a fixed frame time in a fresh data folder, optionally with the game's
+// start scene, and drives it: N frames, frames until a condition holds, scripted pointer, key and focus events.
+#pragma once
+
+#include "platform/core/Input.h"
+#include "platform/scene/Runtime.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Plinthra::Test {
+
+struct HarnessOptions {
+    float fixedDelta = 1.0f / 60.0f;
+    bool render = false;        // draw each frame (needed for screenshots and pixel checks)
+    bool bootGame = true;       // load the game's start scene "Launcher"
+    std::string startScene;     // another scene instead (registered by the test)
+    std::filesystem::path dataDir; // empty: a new temporary folder, removed afterwards
+    bool keepDataDir = false;   // leave the folder for a second run (restarts)
+    bool quietLog = true;       // console log off; tests subscribe to what they check
+};
+
+class GameHarness {
+public:
+    explicit GameHarness(HarnessOptions options = {});
+    ~GameHarness();
+    GameHarness(const GameHarness&) = delete;
+    GameHarness& operator=(const GameHarness&) = delete;
+
+    void Step(int frames = 1);
+    // Steps until `condition` holds (checked after each frame); false when it did not within `maxFrames`.
+    bool StepUntil(const std::function<bool()>& condition, int maxFrames = 600);
+    // Steps for this much game time at the fixed frame time.
+    void StepSeconds(float seconds);
+
+    void PointerDown(float x, float y, int pointerId = 0);
+    void PointerMove(float x, float y, int pointerId = 0);
+    void PointerUp(float x, float y, int pointerId = 0);
+    void Tap(float x, float y); // down, one frame, up, one frame
+    void PressKey(Engine::Key key);
+    void SetFocus(bool hasFocus);
+    void Pause(bool paused);
+
+    [[nodiscard]] Engine::Runtime& runtime() noexcept { return *m_runtime; }
+    [[nodiscard]] const std::filesystem::path& dataDir() const noexcept { return m_dataDir; }
+    // Ends the run now (quit notice, destruction); the data folder stays until the harness goes.
+    void Shutdown();
+
+    // A fresh, empty temporary folder.
+    static std::filesystem::path MakeTempDir(const std::string& prefix = "plinthra-test");
+
+private:
+    HarnessOptions m_options;
+    std::filesystem::path m_dataDir;
+    bool m_ownsDir = false;
+    std::unique_ptr<Engine::Runtime> m_runtime;
+};
+
+} // namespace Plinthra::Test
