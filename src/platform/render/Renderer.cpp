@@ -1,0 +1,500 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/Letterbox.h"
+#include "platform/render/SdlLibrary.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace Engine {
+namespace {
+
+constexpr const char* kCategory = "render";
+
+struct SdlDeleter {
+    void operator()(SDL_Window* window) const noexcept { SDL_DestroyWindow(window); }
+    void operator()(SDL_Renderer* renderer) const noexcept { SDL_DestroyRenderer(renderer); }
+    void operator()(SDL_Surface* surface) const noexcept { SDL_FreeSurface(surface); }
+    void operator()(SDL_Texture* texture) const noexcept { SDL_DestroyTexture(texture); }
+};
+template <class T> using SdlPtr = std::unique_ptr<T, SdlDeleter>;
+
+SDL_FRect ToSdl(const RectF& rect) noexcept {
+    return {rect.x, rect.y, rect.w, rect.h};
+}
+
+SDL_Rect ToSdlRounded(const RectF& rect) noexcept {
+    const auto x0 = static_cast<int>(std::lround(rect.x));
+    const auto y0 = static_cast<int>(std::lround(rect.y));
+    const auto x1 = static_cast<int>(std::lround(rect.x + rect.w));
+    const auto y1 = static_cast<int>(std::lround(rect.y + rect.h));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+SDL_Color ToSdl(Color color) noexcept {
+    return {color.r, color.g, color.b, color.a};
+}
+
+Key TranslateKey(SDL_Keycode key) noexcept {
+    switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        return Key::Back;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return Key::Enter;
+    case SDLK_SPACE:
+        return Key::Space;
+    default:
+        return Key::Other;
+    }
+}
+
+SdlPtr<SDL_Surface> RenderLine(TTF_Font* face, const std::string& text, Color color, int wrapWidth) {
+    SDL_Surface* surface = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(face, text.c_str(), ToSdl(color), wrapWidth)
+                                         : TTF_RenderUTF8_Blended(face, text.c_str(), ToSdl(color));
+    return SdlPtr<SDL_Surface>(surface);
+}
+
+} // namespace
+
+struct Renderer::Impl {
+    RendererOptions options;
+    SdlLease ttf;
+    SdlLease image;
+    SdlLease video;
+    SdlPtr<SDL_Surface> surface; // headless target
+    SdlPtr<SDL_Window> window;
+    SdlPtr<SDL_Renderer> renderer;
+    // Window mode draws here and copies it letterboxed to the window, so the frame stays readable after present.
+    SdlPtr<SDL_Texture> frame;
+    std::shared_ptr<const int> alive = std::make_shared<const int>(0);
+    std::map<std::tuple<std::string, int, int>, std::shared_ptr<Font>> fonts;
+    std::vector<SDL_FingerID> fingers; // index + 1 is the pointer id
+    bool inFrame = false;
+    bool clipEmpty = false;
+    bool warnedForeignTexture = false;
+
+    ~Impl() {
+        // Textures still held elsewhere must see the renderer gone before SDL frees them with it.
+        alive.reset();
+        fonts.clear();
+        frame.reset();
+        renderer.reset();
+        window.reset();
+        surface.reset();
+    }
+
+    void ToGame(float windowX, float windowY, InputEvent& event) const {
+        int ww = 0;
+        int wh = 0;
+        SDL_GetWindowSize(window.get(), &ww, &wh);
+        const Letterbox box = Letterbox::Fit(options.width, options.height, ww, wh);
+        event.x = box.ToGameX(windowX);
+        event.y = box.ToGameY(windowY);
+    }
+
+    int PointerFor(SDL_FingerID finger, bool create) {
+        for (std::size_t i = 0; i < fingers.size(); ++i) {
+            if (fingers[i] == finger) {
+                return static_cast<int>(i) + 1;
+            }
+        }
+        if (!create) {
+            return -1;
+        }
+        // Reuse a freed slot so ids stay small.
+        for (std::size_t i = 0; i < fingers.size(); ++i) {
+            if (fingers[i] == -1) {
+                fingers[i] = finger;
+                return static_cast<int>(i) + 1;
+            }
+        }
+        fingers.push_back(finger);
+        return static_cast<int>(fingers.size());
+    }
+};
+
+std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::string* error) {
+    auto fail = [&](std::string why) -> std::unique_ptr<Renderer> {
+        Log::Error(kCategory, why);
+        if (error != nullptr) {
+            *error = std::move(why);
+        }
+        return nullptr;
+    };
+    if (options.width <= 0 || options.height <= 0) {
+        return fail("renderer size must be positive");
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->options = options;
+    std::string why;
+    impl->ttf = SdlLease::Acquire(SdlLibrary::Ttf, &why);
+    if (!impl->ttf.Held()) {
+        return fail("SDL2_ttf did not start: " + why);
+    }
+    impl->image = SdlLease::Acquire(SdlLibrary::Image, &why);
+    if (!impl->image.Held()) {
+        return fail("SDL2_image did not start: " + why);
+    }
+
+    if (options.headless) {
+        impl->surface.reset(
+            SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_RGBA32));
+        if (!impl->surface) {
+            return fail(std::string("headless surface: ") + SDL_GetError());
+        }
+        impl->renderer.reset(SDL_CreateSoftwareRenderer(impl->surface.get()));
+        if (!impl->renderer) {
+            return fail(std::string("software renderer: ") + SDL_GetError());
+        }
+    } else {
+        impl->video = SdlLease::Acquire(SdlLibrary::Video, &why);
+        if (!impl->video.Held()) {
+            return fail("SDL video did not start: " + why);
+        }
+        SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+        impl->window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                            options.width, options.height,
+                                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+        if (!impl->window) {
+            return fail(std::string("window: ") + SDL_GetError());
+        }
+        const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+        const Uint32 attempts[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync,
+                                   SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE};
+        for (const Uint32 flags : attempts) {
+            impl->renderer.reset(SDL_CreateRenderer(impl->window.get(), -1, flags));
+            if (impl->renderer) {
+                impl->frame.reset(SDL_CreateTexture(impl->renderer.get(), SDL_PIXELFORMAT_RGBA32,
+                                                    SDL_TEXTUREACCESS_TARGET, options.width, options.height));
+            }
+            if (impl->frame) {
+                break;
+            }
+            why = SDL_GetError();
+            impl->renderer.reset();
+            Log::Warning(kCategory, "renderer with flags " + std::to_string(flags) + " unusable: " + why);
+        }
+        if (!impl->frame) {
+            return fail("no renderer for the window: " + why);
+        }
+        SDL_SetTextureScaleMode(impl->frame.get(), SDL_ScaleModeLinear);
+        SDL_SetRenderTarget(impl->renderer.get(), impl->frame.get());
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(impl->renderer.get(), &info);
+        Log::Info(kCategory, std::string("window renderer: ") + (info.name != nullptr ? info.name : "?"));
+    }
+    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+Renderer::~Renderer() = default;
+
+int Renderer::Width() const noexcept {
+    return m_impl->options.width;
+}
+int Renderer::Height() const noexcept {
+    return m_impl->options.height;
+}
+bool Renderer::IsHeadless() const noexcept {
+    return m_impl->options.headless;
+}
+
+void Renderer::BeginFrame(Color clear) {
+    SDL_Renderer* r = m_impl->renderer.get();
+    m_impl->inFrame = true;
+    SetClip(nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(r);
+}
+
+void Renderer::EndFrame() {
+    SDL_Renderer* r = m_impl->renderer.get();
+    m_impl->inFrame = false;
+    SetClip(nullptr);
+    if (!m_impl->frame) {
+        SDL_RenderFlush(r);
+        return;
+    }
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    int ow = 0;
+    int oh = 0;
+    SDL_GetRendererOutputSize(r, &ow, &oh);
+    const Letterbox box = Letterbox::Fit(Width(), Height(), ow, oh);
+    const SDL_FRect dst{box.x, box.y, static_cast<float>(Width()) * box.scale,
+                        static_cast<float>(Height()) * box.scale};
+    SDL_RenderCopyF(r, m_impl->frame.get(), nullptr, &dst);
+    SDL_RenderPresent(r);
+    SDL_SetRenderTarget(r, m_impl->frame.get());
+}
+
+std::vector<std::uint8_t> Renderer::ReadPixels() const {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(Width()) * static_cast<std::size_t>(Height()) * 4);
+    const SDL_Rect all{0, 0, Width(), Height()};
+    if (SDL_RenderReadPixels(m_impl->renderer.get(), &all, SDL_PIXELFORMAT_RGBA32, pixels.data(), Width() * 4) != 0) {
+        Log::Error(kCategory, std::string("reading the frame failed: ") + SDL_GetError());
+        return {};
+    }
+    return pixels;
+}
+
+bool Renderer::SaveScreenshot(const std::filesystem::path& file) const {
+    if (m_impl->inFrame) {
+        Log::Error(kCategory, "screenshot refused: a frame is being drawn (" + file.string() + ")");
+        return false;
+    }
+    std::vector<std::uint8_t> pixels = ReadPixels();
+    if (pixels.empty()) {
+        return false;
+    }
+    const SdlPtr<SDL_Surface> surface(
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), Width(), Height(), 32, Width() * 4, SDL_PIXELFORMAT_RGBA32));
+    if (!surface || IMG_SavePNG(surface.get(), file.string().c_str()) != 0) {
+        Log::Error(kCategory, "screenshot " + file.string() + " not written: " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void Renderer::PollEvents(std::vector<InputEvent>& out) {
+    if (!m_impl->window) {
+        return;
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        InputEvent event;
+        switch (e.type) {
+        case SDL_QUIT:
+            event.type = InputEvent::Type::Quit;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            event.type = InputEvent::Type::Paused;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            event.type = InputEvent::Type::Resumed;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                event.type = InputEvent::Type::FocusGained;
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                event.type = InputEvent::Type::FocusLost;
+            } else {
+                continue;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.repeat != 0) {
+                continue;
+            }
+            event.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+            event.key = TranslateKey(e.key.keysym.sym);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches arrive as finger events too; the copies SDL makes as mouse events would double them.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) {
+                continue;
+            }
+            event.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp;
+            m_impl->ToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y), event);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) {
+                continue;
+            }
+            event.type = InputEvent::Type::PointerMove;
+            m_impl->ToGame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), event);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) {
+                continue;
+            }
+            const int id = m_impl->PointerFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (id < 0) {
+                continue;
+            }
+            event.pointerId = id;
+            event.type = e.type == SDL_FINGERDOWN ? InputEvent::Type::PointerDown
+                         : e.type == SDL_FINGERUP ? InputEvent::Type::PointerUp
+                                                  : InputEvent::Type::PointerMove;
+            if (e.type == SDL_FINGERUP) {
+                m_impl->fingers[static_cast<std::size_t>(id - 1)] = -1;
+            }
+            int ww = 0;
+            int wh = 0;
+            SDL_GetWindowSize(m_impl->window.get(), &ww, &wh);
+            m_impl->ToGame(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh), event);
+            break;
+        }
+        default:
+            continue;
+        }
+        out.push_back(event);
+    }
+}
+
+void Renderer::FillRect(const RectF& rect, Color color) {
+    if (m_impl->clipEmpty) {
+        return;
+    }
+    SDL_Renderer* r = m_impl->renderer.get();
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, color.r, color.g, color.b, color.a);
+    const SDL_FRect sdlRect = ToSdl(rect);
+    SDL_RenderFillRectF(r, &sdlRect);
+}
+
+void Renderer::DrawTexture(const Texture& texture, const RectF* src, const RectF& dst, float angleDegrees, Color tint,
+                           bool flipX) {
+    if (!Owns(texture)) {
+        if (!m_impl->warnedForeignTexture) {
+            m_impl->warnedForeignTexture = true;
+            Log::Warning(kCategory, "a texture of another renderer is not drawn");
+        }
+        return;
+    }
+    if (m_impl->clipEmpty) {
+        return;
+    }
+    SDL_Texture* t = texture.m_texture;
+    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t, tint.a);
+    SDL_Rect srcRect{};
+    if (src != nullptr) {
+        srcRect = ToSdlRounded(*src);
+    }
+    const SDL_FRect dstRect = ToSdl(dst);
+    SDL_RenderCopyExF(m_impl->renderer.get(), t, src != nullptr ? &srcRect : nullptr, &dstRect,
+                      static_cast<double>(angleDegrees), nullptr, flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+void Renderer::SetClip(const RectF* clip) {
+    SDL_Renderer* r = m_impl->renderer.get();
+    if (clip == nullptr) {
+        m_impl->clipEmpty = false;
+        SDL_RenderSetClipRect(r, nullptr);
+        return;
+    }
+    const SDL_Rect rect = ToSdlRounded(*clip);
+    // SDL may read an empty clip rectangle as no clip at all, so an empty clip is kept here and drawing skipped.
+    m_impl->clipEmpty = rect.w <= 0 || rect.h <= 0;
+    if (!m_impl->clipEmpty) {
+        SDL_RenderSetClipRect(r, &rect);
+    }
+}
+
+std::shared_ptr<Texture> Renderer::Wrap(SDL_Texture* texture) {
+    int w = 0;
+    int h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return std::shared_ptr<Texture>(new Texture(texture, w, h, m_impl->alive));
+}
+
+bool Renderer::Owns(const Texture& texture) const {
+    const std::weak_ptr<const void> mine = m_impl->alive;
+    return !texture.m_owner.owner_before(mine) && !mine.owner_before(texture.m_owner) && !texture.m_owner.expired();
+}
+
+std::shared_ptr<Texture> Renderer::CreateTexture(int w, int h, const std::uint32_t* rgbaPixels) {
+    if (w <= 0 || h <= 0) {
+        Log::Error(kCategory, "texture size must be positive, got " + std::to_string(w) + "x" + std::to_string(h));
+        return nullptr;
+    }
+    SDL_Texture* texture =
+        SDL_CreateTexture(m_impl->renderer.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (texture == nullptr) {
+        Log::Error(kCategory, std::string("texture not created: ") + SDL_GetError());
+        return nullptr;
+    }
+    std::shared_ptr<Texture> result = Wrap(texture);
+    std::vector<std::uint32_t> clear;
+    if (rgbaPixels == nullptr) {
+        clear.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+        rgbaPixels = clear.data();
+    }
+    if (SDL_UpdateTexture(texture, nullptr, rgbaPixels, w * 4) != 0) {
+        Log::Error(kCategory, std::string("texture pixels not uploaded: ") + SDL_GetError());
+        return nullptr;
+    }
+    return result;
+}
+
+std::shared_ptr<Texture> Renderer::LoadTexture(const std::filesystem::path& png) {
+    const SdlPtr<SDL_Surface> surface(IMG_Load(png.string().c_str()));
+    if (!surface) {
+        Log::Error(kCategory, "image " + png.string() + " not loaded: " + IMG_GetError());
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_impl->renderer.get(), surface.get());
+    if (texture == nullptr) {
+        Log::Error(kCategory, "image " + png.string() + " not made a texture: " + SDL_GetError());
+        return nullptr;
+    }
+    return Wrap(texture);
+}
+
+std::shared_ptr<Font> Renderer::LoadFont(const std::filesystem::path& ttf, int pointSize, int faceIndex) {
+    auto key = std::make_tuple(ttf.lexically_normal().string(), pointSize, faceIndex);
+    if (const auto found = m_impl->fonts.find(key); found != m_impl->fonts.end()) {
+        return found->second;
+    }
+    std::string why;
+    std::shared_ptr<Font> font = Font::Open(ttf, pointSize, faceIndex, &why);
+    if (!font) {
+        Log::Error(kCategory, "font " + ttf.string() + " not opened: " + why);
+        return nullptr;
+    }
+    m_impl->fonts.emplace(std::move(key), font);
+    return font;
+}
+
+std::shared_ptr<Texture> Renderer::RenderText(Font& font, std::string_view utf8, Color color, const TextStyle& style) {
+    if (utf8.empty()) {
+        return nullptr;
+    }
+    const std::string text(utf8);
+    TextStyle fillStyle = style;
+    fillStyle.outline = 0;
+    font.Apply(fillStyle, utf8);
+    SdlPtr<SDL_Surface> surface = RenderLine(font.Handle(), text, color, style.wrapWidth);
+    if (surface && style.outline > 0) {
+        font.Apply(style, utf8);
+        const int wrap = style.wrapWidth > 0 ? style.wrapWidth + 2 * style.outline : 0;
+        SdlPtr<SDL_Surface> outline = RenderLine(font.Handle(), text, style.outlineColor, wrap);
+        if (outline) {
+            // The grown silhouette is outline px larger on every side; the glyphs go on top of it.
+            SDL_Rect at{style.outline, style.outline, surface->w, surface->h};
+            SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_BLEND);
+            SDL_BlitSurface(surface.get(), nullptr, outline.get(), &at);
+            surface = std::move(outline);
+        }
+    }
+    if (!surface) {
+        Log::Error(kCategory, "text \"" + text + "\" not drawn: " + TTF_GetError());
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_impl->renderer.get(), surface.get());
+    if (texture == nullptr) {
+        Log::Error(kCategory, std::string("text texture not created: ") + SDL_GetError());
+        return nullptr;
+    }
+    return Wrap(texture);
+}
+
+} // namespace Engine

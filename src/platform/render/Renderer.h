@@ -1,0 +1,75 @@
+// Draws the game's 540x960 portrait frame: into an SDL window (letterboxed when resized), or headless into an
+// in-memory surface for tests and tools. Also turns the window's events into InputEvents in game pixels and
+// makes textures, fonts and text images.
+#pragma once
+
+#include "platform/core/Input.h"
+#include "platform/render/Font.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/Texture.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+struct RendererOptions {
+    bool headless = true;
+    int width = 540;
+    int height = 960;
+    std::string title = "Plinthra";
+    bool vsync = true; // window only: present waits for the display
+};
+
+class Renderer {
+public:
+    // nullptr and the reason when neither the window nor the surface can be made.
+    [[nodiscard]] static std::unique_ptr<Renderer> Create(const RendererOptions& options, std::string* error);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    [[nodiscard]] int Width() const noexcept;
+    [[nodiscard]] int Height() const noexcept;
+    [[nodiscard]] bool IsHeadless() const noexcept;
+
+    void BeginFrame(Color clear);
+    void EndFrame();
+    // The last completed frame, at game size. Refused (false) while a frame is being drawn.
+    [[nodiscard]] bool SaveScreenshot(const std::filesystem::path& file) const;
+    // Window events since the last call, appended to out; headless has none.
+    void PollEvents(std::vector<InputEvent>& out);
+
+    void FillRect(const RectF& rect, Color color);
+    // src in texture pixels (nullptr: all of it); rotation is clockwise about the centre of dst.
+    void DrawTexture(const Texture& texture, const RectF* src, const RectF& dst, float angleDegrees = 0,
+                     Color tint = {}, bool flipX = false);
+    // Drawing outside clip is dropped; nullptr draws everywhere again.
+    void SetClip(const RectF* clip);
+
+    // rgbaPixels: w*h pixels, bytes R,G,B,A in memory, straight alpha; nullptr gives a transparent texture.
+    [[nodiscard]] std::shared_ptr<Texture> CreateTexture(int w, int h, const std::uint32_t* rgbaPixels);
+    [[nodiscard]] std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& png);
+    // Shared per (file, size, face) for the renderer's lifetime; nullptr when the file does not open.
+    [[nodiscard]] std::shared_ptr<Font> LoadFont(const std::filesystem::path& ttf, int pointSize, int faceIndex = 0);
+    // One string drawn once into a texture (anti-aliased), for labels to keep. Empty text gives nullptr.
+    [[nodiscard]] std::shared_ptr<Texture> RenderText(Font& font, std::string_view utf8, Color color,
+                                                      const TextStyle& style = {});
+
+    // The frame being drawn (or the last one, between frames) as w*h*4 bytes R,G,B,A, rows top to bottom.
+    [[nodiscard]] std::vector<std::uint8_t> ReadPixels() const;
+
+private:
+    struct Impl;
+    explicit Renderer(std::unique_ptr<Impl> impl);
+    [[nodiscard]] std::shared_ptr<Texture> Wrap(SDL_Texture* texture);
+    [[nodiscard]] bool Owns(const Texture& texture) const;
+
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace Engine

@@ -1,0 +1,103 @@
+#include "platform/render/TextScript.h"
+
+#include "platform/render/Utf8.h"
+
+namespace Engine {
+namespace {
+
+bool InRange(char32_t cp, char32_t first, char32_t last) noexcept {
+    return cp >= first && cp <= last;
+}
+
+TextScript ScriptOf(char32_t cp) noexcept {
+    if (InRange(cp, U'A', U'Z') || InRange(cp, U'a', U'z') || InRange(cp, 0x00C0, 0x024F) ||
+        InRange(cp, 0x1E00, 0x1EFF)) {
+        return cp == 0x00D7 || cp == 0x00F7 ? TextScript::Common : TextScript::Latin;
+    }
+    if (InRange(cp, 0x0370, 0x03FF) || InRange(cp, 0x1F00, 0x1FFF)) {
+        return TextScript::Greek;
+    }
+    if (InRange(cp, 0x0400, 0x052F)) {
+        return TextScript::Cyrillic;
+    }
+    if (InRange(cp, 0x0590, 0x05FF) || InRange(cp, 0xFB1D, 0xFB4F)) {
+        return TextScript::Hebrew;
+    }
+    if (InRange(cp, 0x0600, 0x06FF) || InRange(cp, 0x0750, 0x077F) || InRange(cp, 0x08A0, 0x08FF) ||
+        InRange(cp, 0xFB50, 0xFDFF) || InRange(cp, 0xFE70, 0xFEFF)) {
+        // Arabic-Indic digits and the Arabic comma belong to whichever script surrounds them.
+        if (InRange(cp, 0x0660, 0x0669) || cp == 0x060C) {
+            return TextScript::Common;
+        }
+        return TextScript::Arabic;
+    }
+    if (InRange(cp, 0x3040, 0x30FF) || InRange(cp, 0x31F0, 0x31FF) || InRange(cp, 0xFF66, 0xFF9F)) {
+        return TextScript::Kana;
+    }
+    if (InRange(cp, 0x1100, 0x11FF) || InRange(cp, 0x3130, 0x318F) || InRange(cp, 0xAC00, 0xD7AF)) {
+        return TextScript::Hangul;
+    }
+    if (InRange(cp, 0x4E00, 0x9FFF) || InRange(cp, 0x3400, 0x4DBF) || InRange(cp, 0xF900, 0xFAFF) ||
+        InRange(cp, 0x20000, 0x2FA1F)) {
+        return TextScript::Han;
+    }
+    return TextScript::Common;
+}
+
+} // namespace
+
+TextScript DetectScript(std::u32string_view text) noexcept {
+    for (const char32_t cp : text) {
+        if (const TextScript script = ScriptOf(cp); script != TextScript::Common) {
+            return script;
+        }
+    }
+    return TextScript::Common;
+}
+
+TextScript DetectScript(std::string_view utf8) {
+    return DetectScript(DecodeUtf8(utf8));
+}
+
+const char* ScriptTag(TextScript script) noexcept {
+    switch (script) {
+    case TextScript::Greek:
+        return "Grek";
+    case TextScript::Cyrillic:
+        return "Cyrl";
+    case TextScript::Hebrew:
+        return "Hebr";
+    case TextScript::Arabic:
+        return "Arab";
+    case TextScript::Han:
+        return "Hani";
+    case TextScript::Kana:
+        return "Kana";
+    case TextScript::Hangul:
+        return "Hang";
+    case TextScript::Common:
+    case TextScript::Latin:
+        break;
+    }
+    return "Latn";
+}
+
+bool IsRightToLeft(TextScript script) noexcept {
+    return script == TextScript::Arabic || script == TextScript::Hebrew;
+}
+
+bool IsCjk(char32_t cp) noexcept {
+    switch (ScriptOf(cp)) {
+    case TextScript::Han:
+    case TextScript::Kana:
+    case TextScript::Hangul:
+        return true;
+    default:
+        break;
+    }
+    // CJK punctuation, full-width forms and bopomofo only appear in CJK text and DejaVu lacks most of them.
+    return InRange(cp, 0x3000, 0x303F) || InRange(cp, 0xFF00, 0xFF65) || InRange(cp, 0x3100, 0x312F) ||
+           InRange(cp, 0xFFE0, 0xFFEF);
+}
+
+} // namespace Engine

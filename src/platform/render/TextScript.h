@@ -1,0 +1,21 @@
+// Which writing system a string is in, so text can be shaped with the right script and direction and drawn
+// with a font that has its letters.
+#pragma once
+
+#include <string_view>
+
+namespace Engine {
+
+enum class TextScript { Common, Latin, Greek, Cyrillic, Hebrew, Arabic, Han, Kana, Hangul };
+
+// The first script with letters of its own wins; digits, punctuation and spaces are Common.
+[[nodiscard]] TextScript DetectScript(std::u32string_view text) noexcept;
+[[nodiscard]] TextScript DetectScript(std::string_view utf8);
+
+// ISO 15924 tag as HarfBuzz takes it ("Latn", "Arab", ...); Common shapes as Latin.
+[[nodiscard]] const char* ScriptTag(TextScript script) noexcept;
+[[nodiscard]] bool IsRightToLeft(TextScript script) noexcept;
+// Chinese, Japanese and Korean need the CJK font.
+[[nodiscard]] bool IsCjk(char32_t codepoint) noexcept;
+
+} // namespace Engine

@@ -1,0 +1,31 @@
+// An image the renderer can draw, held on the renderer that made it. Shared by whoever draws it; when its
+// renderer is gone it is inert (drawing it is refused, releasing it is safe).
+#pragma once
+
+#include <memory>
+
+struct SDL_Texture;
+
+namespace Engine {
+
+class Texture {
+public:
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    [[nodiscard]] int Width() const noexcept { return m_width; }
+    [[nodiscard]] int Height() const noexcept { return m_height; }
+
+private:
+    friend class Renderer;
+    Texture(SDL_Texture* texture, int width, int height, std::weak_ptr<const void> owner) noexcept;
+
+    SDL_Texture* m_texture = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+    // Expires with the renderer, which frees its textures itself.
+    std::weak_ptr<const void> m_owner;
+};
+
+} // namespace Engine

@@ -1,0 +1,12 @@
+// UTF-8 to code points, for script detection and per-glyph layout.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+// Malformed bytes become U+FFFD so one bad byte never swallows the rest of a label.
+[[nodiscard]] std::u32string DecodeUtf8(std::string_view utf8);
+
+} // namespace Engine

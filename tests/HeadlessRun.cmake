@@ -1,0 +1,41 @@
+# Runs the game headless for 120 frames and checks the screenshot, the log of start-up and the exit codes.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(
+  COMMAND ${PLINTHRA} --headless --frames 120 --fixed-dt 0.0166667 --data-dir ${WORK}/data --screenshot ${WORK}/last.png
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "headless run exited ${rc}\n${out}\n${err}")
+endif()
+if(NOT EXISTS ${WORK}/last.png)
+  message(FATAL_ERROR "no screenshot written")
+endif()
+file(READ ${WORK}/last.png header LIMIT 24 HEX)
+# PNG signature, then the IHDR chunk: width 540 (0x21c) and height 960 (0x3c0).
+if(NOT header MATCHES "^89504e470d0a1a0a0000000d494844520000021c000003c0")
+  message(FATAL_ERROR "screenshot is not a 540x960 PNG: ${header}")
+endif()
+set(expected
+  "change none -> ProcedureLaunch"
+  "Launch: language"
+  "Launch: sound settings applied"
+  "change ProcedureLaunch -> ProcedureSplash"
+  "change ProcedureSplash -> ProcedurePreload")
+set(pos 0)
+foreach(line ${expected})
+  string(FIND "${out}" "${line}" at)
+  if(at LESS pos)
+    message(FATAL_ERROR "start-up log lacks '${line}' in order:\n${out}")
+  endif()
+  set(pos ${at})
+endforeach()
+
+execute_process(COMMAND ${PLINTHRA} --no-such-flag RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "no-such-flag")
+  message(FATAL_ERROR "a bad flag should exit 2 with a message; got ${rc}: ${err}")
+endif()
+execute_process(COMMAND ${PLINTHRA} --headless --frames 1 --data-dir /proc/plinthra-no RESULT_VARIABLE rc
+  OUTPUT_QUIET ERROR_VARIABLE err)
+if(rc EQUAL 0 OR NOT err MATCHES "cannot create")
+  message(FATAL_ERROR "an unwritable data folder should fail clearly; got ${rc}: ${err}")
+endif()
