@@ -24,8 +24,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Plinthra, a portrait bubble shooter"};
     app.add_flag("--headless", flags.headless, "Run without a window (software rendering, no sound)");
     app.add_option("--frames", flags.frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
-    app.add_option("--fixed-dt", flags.fixedDt, "Advance every frame by this many seconds")
-        ->check(CLI::PositiveNumber);
+    app.add_option("--fixed-dt", flags.fixedDt, "Advance every frame by this many seconds")->check(CLI::PositiveNumber);
     app.add_option("--data-dir", flags.dataDir, "Folder for the save and the other files the game writes");
     app.add_option("--config", flags.config, "Configuration file to read instead of the shipped one");
     app.add_option("--screenshot", flags.screenshot, "Write the last frame to this PNG file");

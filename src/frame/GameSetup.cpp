@@ -62,6 +62,8 @@ void BuildLauncher() {
 
 } // namespace
 
-void RegisterGameScenes() { Engine::World::RegisterScene(kLauncherScene, BuildLauncher); }
+void RegisterGameScenes() {
+    Engine::World::RegisterScene(kLauncherScene, BuildLauncher);
+}
 
 } // namespace Korvani::Plinthra

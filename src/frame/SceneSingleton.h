@@ -65,9 +65,7 @@ protected:
         }
     }
 
-    [[nodiscard]] static bool IsQuitting() {
-        return QuitSession() != 0 && QuitSession() == Engine::Runtime::Session();
-    }
+    [[nodiscard]] static bool IsQuitting() { return QuitSession() != 0 && QuitSession() == Engine::Runtime::Session(); }
 
 private:
     static Engine::WeakRef<T>& Slot() {

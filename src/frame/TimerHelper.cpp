@@ -5,7 +5,9 @@
 
 namespace Korvani::Plinthra {
 
-void TimerHelper::Init() { gameObject()->DontDestroyOnLoad(); }
+void TimerHelper::Init() {
+    gameObject()->DontDestroyOnLoad();
+}
 
 void TimerHelper::OnInit() {
     _serverTimeReceivedMillis = Engine::WallClock::NowUnixMillis();

@@ -3,7 +3,9 @@
 #include "frame/GlobalVariables.h"
 #include "platform/core/Log.h"
 
-void SdkManager::InitSDK() { StartRoutine(StartKits()); }
+void SdkManager::InitSDK() {
+    StartRoutine(StartKits());
+}
 
 Engine::Routine SdkManager::StartKits() {
     co_await Engine::NextFrame();

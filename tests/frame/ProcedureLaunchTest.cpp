@@ -1,6 +1,6 @@
+#include "frame/procedure/ProcedureLaunch.h"
 #include "frame/GameEntry.h"
 #include "frame/GlobalVariables.h"
-#include "frame/procedure/ProcedureLaunch.h"
 #include "frame/procedure/ProcedurePreload.h"
 #include "frame/procedure/ProcedureSplash.h"
 #include "platform/core/Device.h"
@@ -34,9 +34,11 @@ struct Boot {
         if (beforeLaunch) {
             beforeLaunch();
         }
-        reached = h.StepUntil([] {
-            return GameEntry::Procedure != nullptr && GameEntry::Procedure->Manager().IsCurrent<ProcedurePreload>();
-        }, 30);
+        reached = h.StepUntil(
+            [] {
+                return GameEntry::Procedure != nullptr && GameEntry::Procedure->Manager().IsCurrent<ProcedurePreload>();
+            },
+            30);
     }
     ~Boot() { Engine::Log::Unsubscribe(token); }
     GameHarness h;
@@ -86,8 +88,8 @@ TEST(Launch, LanguageRule) {
         {"Japanese", Language::English, Language::English, "English"},
         {"Korean", Language::English, Language::Korean, "Korean"},
         {"ChineseTraditional", Language::English, Language::ChineseTraditional, "ChineseTraditional"},
-        {"Klingon", Language::Korean, Language::Korean, "Klingon"},   // unreadable: the system language stays
-        {"Klingon", Language::German, Language::English, "English"},  // ... and then the supported rule applies
+        {"Klingon", Language::Korean, Language::Korean, "Klingon"},  // unreadable: the system language stays
+        {"Klingon", Language::German, Language::English, "English"}, // ... and then the supported rule applies
         {nullptr, Language::ChineseSimplified, Language::ChineseSimplified, nullptr},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,5 @@
-#include "frame/SceneSingleton.h"
 #include "frame/Singleton.h"
+#include "frame/SceneSingleton.h"
 #include "platform/scene/World.h"
 #include "support/GameHarness.h"
 

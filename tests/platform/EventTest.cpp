@@ -31,9 +31,7 @@ public:
 };
 
 struct Fixture {
-    Fixture() : harness(Options()) {
-        events = Engine::GameObject::Create("Event")->AddComponent<EventComponent>();
-    }
+    Fixture() : harness(Options()) { events = Engine::GameObject::Create("Event")->AddComponent<EventComponent>(); }
     static HarnessOptions Options() {
         HarnessOptions o;
         o.bootGame = false;
@@ -50,9 +48,8 @@ struct Fixture {
 TEST(GameEvents, DeliveredExactlyOneUpdateAfterFiring) {
     Fixture f;
     std::vector<std::int64_t> deliveredAt;
-    f.events->Subscribe(ScoreEventArgs::EventId, [&](void*, GameEventArgs&) {
-        deliveredAt.push_back(Engine::Time::frameCount());
-    });
+    f.events->Subscribe(ScoreEventArgs::EventId,
+                        [&](void*, GameEventArgs&) { deliveredAt.push_back(Engine::Time::frameCount()); });
     f.harness.Step();
     std::int64_t firedAt = Engine::Time::frameCount();
     f.events->Fire(nullptr, ScoreEventArgs::Create(5));

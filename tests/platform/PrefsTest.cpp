@@ -1,6 +1,6 @@
+#include "platform/core/Prefs.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Device.h"
-#include "platform/core/Prefs.h"
 #include "platform/scene/World.h"
 #include "support/GameHarness.h"
 
@@ -74,9 +74,9 @@ TEST(DataFolder, UnwritableFolderIsAClearError) {
 TEST(Device, LanguageFromLocale) {
     using L = Engine::SystemLanguage;
     const std::pair<const char*, L> cases[] = {
-        {"en_US.UTF-8", L::English},  {"ja_JP", L::Japanese},        {"zh_CN.UTF-8", L::ChineseSimplified},
-        {"zh_TW", L::ChineseTraditional}, {"zh", L::Chinese},        {"pt-BR", L::Portuguese},
-        {"ar_EG.UTF-8", L::Arabic},  {"C", L::Unknown},              {"nl_NL", L::Other},
+        {"en_US.UTF-8", L::English},      {"ja_JP", L::Japanese}, {"zh_CN.UTF-8", L::ChineseSimplified},
+        {"zh_TW", L::ChineseTraditional}, {"zh", L::Chinese},     {"pt-BR", L::Portuguese},
+        {"ar_EG.UTF-8", L::Arabic},       {"C", L::Unknown},      {"nl_NL", L::Other},
     };
     for (const auto& [locale, expected] : cases) {
         EXPECT_EQ(Engine::Device::LanguageFromLocale(locale), expected) << locale;

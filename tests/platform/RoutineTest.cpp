@@ -1,5 +1,5 @@
-#include "platform/core/Time.h"
 #include "platform/routine/Routine.h"
+#include "platform/core/Time.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/timer/Timers.h"

@@ -47,8 +47,8 @@ GameHarness::GameHarness(HarnessOptions options) : m_options(std::move(options))
         Korvani::Plinthra::RegisterGameScenes();
     }
     std::string scene = !m_options.startScene.empty() ? m_options.startScene
-                        : m_options.bootGame           ? std::string(Korvani::Plinthra::kLauncherScene)
-                                                       : std::string();
+                        : m_options.bootGame          ? std::string(Korvani::Plinthra::kLauncherScene)
+                                                      : std::string();
     if (!scene.empty() && !m_runtime->LoadStartScene(scene)) {
         ADD_FAILURE() << "start scene " << scene << " did not load";
     }
@@ -103,9 +103,15 @@ void QueuePointer(Engine::InputEvent::Type type, float x, float y, int id) {
 }
 } // namespace
 
-void GameHarness::PointerDown(float x, float y, int id) { QueuePointer(Engine::InputEvent::Type::PointerDown, x, y, id); }
-void GameHarness::PointerMove(float x, float y, int id) { QueuePointer(Engine::InputEvent::Type::PointerMove, x, y, id); }
-void GameHarness::PointerUp(float x, float y, int id) { QueuePointer(Engine::InputEvent::Type::PointerUp, x, y, id); }
+void GameHarness::PointerDown(float x, float y, int id) {
+    QueuePointer(Engine::InputEvent::Type::PointerDown, x, y, id);
+}
+void GameHarness::PointerMove(float x, float y, int id) {
+    QueuePointer(Engine::InputEvent::Type::PointerMove, x, y, id);
+}
+void GameHarness::PointerUp(float x, float y, int id) {
+    QueuePointer(Engine::InputEvent::Type::PointerUp, x, y, id);
+}
 
 void GameHarness::Tap(float x, float y) {
     PointerDown(x, y);

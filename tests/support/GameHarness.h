@@ -14,12 +14,12 @@ namespace Plinthra::Test {
 
 struct HarnessOptions {
     float fixedDelta = 1.0f / 60.0f;
-    bool render = false;        // draw each frame (needed for screenshots and pixel checks)
-    bool bootGame = true;       // load the game's start scene "Launcher"
-    std::string startScene;     // another scene instead (registered by the test)
+    bool render = false;           // draw each frame (needed for screenshots and pixel checks)
+    bool bootGame = true;          // load the game's start scene "Launcher"
+    std::string startScene;        // another scene instead (registered by the test)
     std::filesystem::path dataDir; // empty: a new temporary folder, removed afterwards
-    bool keepDataDir = false;   // leave the folder for a second run (restarts)
-    bool quietLog = true;       // console log off; tests subscribe to what they check
+    bool keepDataDir = false;      // leave the folder for a second run (restarts)
+    bool quietLog = true;          // console log off; tests subscribe to what they check
 };
 
 class GameHarness {

@@ -12,8 +12,12 @@ bool g_quit = false;
 bool g_headless = true;
 } // namespace
 
-NetworkReachability Application::internetReachability() noexcept { return g_reach; }
-void Application::SetInternetReachability(NetworkReachability reachability) noexcept { g_reach = reachability; }
+NetworkReachability Application::internetReachability() noexcept {
+    return g_reach;
+}
+void Application::SetInternetReachability(NetworkReachability reachability) noexcept {
+    g_reach = reachability;
+}
 
 void Application::OpenURL(const std::string& url) {
     g_urls.push_back(url);
@@ -26,12 +30,24 @@ void Application::OpenURL(const std::string& url) {
     }
 }
 
-const std::vector<std::string>& Application::OpenedUrls() noexcept { return g_urls; }
-void Application::Quit() noexcept { g_quit = true; }
-bool Application::IsQuitRequested() noexcept { return g_quit; }
-bool Application::isPlaying() noexcept { return true; }
-bool Application::isHeadless() noexcept { return g_headless; }
-void Application::SetHeadless(bool headless) noexcept { g_headless = headless; }
+const std::vector<std::string>& Application::OpenedUrls() noexcept {
+    return g_urls;
+}
+void Application::Quit() noexcept {
+    g_quit = true;
+}
+bool Application::IsQuitRequested() noexcept {
+    return g_quit;
+}
+bool Application::isPlaying() noexcept {
+    return true;
+}
+bool Application::isHeadless() noexcept {
+    return g_headless;
+}
+void Application::SetHeadless(bool headless) noexcept {
+    g_headless = headless;
+}
 
 const std::string& Application::version() noexcept {
     static const std::string v = "1.0.0";

@@ -69,7 +69,9 @@ bool DataFolder::Init(const fs::path& dir, std::string* error) {
     return true;
 }
 
-const fs::path& DataFolder::Path() { return g_data; }
+const fs::path& DataFolder::Path() {
+    return g_data;
+}
 
 fs::path DataFolder::PrefsFolder() {
     fs::path p = g_data;
@@ -90,6 +92,8 @@ const fs::path& DataFolder::AssetPath() {
     return g_assets;
 }
 
-void DataFolder::SetAssetPath(const fs::path& dir) { g_assets = dir; }
+void DataFolder::SetAssetPath(const fs::path& dir) {
+    g_assets = dir;
+}
 
 } // namespace Engine

@@ -78,9 +78,9 @@ SystemLanguage Device::LanguageFromLocale(const std::string& locale) {
         return SystemLanguage::Chinese;
     }
     static const std::pair<const char*, SystemLanguage> table[] = {
-        {"en", SystemLanguage::English},  {"de", SystemLanguage::German},     {"fr", SystemLanguage::French},
-        {"es", SystemLanguage::Spanish},  {"pt", SystemLanguage::Portuguese}, {"ja", SystemLanguage::Japanese},
-        {"ko", SystemLanguage::Korean},   {"ru", SystemLanguage::Russian},    {"ar", SystemLanguage::Arabic},
+        {"en", SystemLanguage::English}, {"de", SystemLanguage::German},     {"fr", SystemLanguage::French},
+        {"es", SystemLanguage::Spanish}, {"pt", SystemLanguage::Portuguese}, {"ja", SystemLanguage::Japanese},
+        {"ko", SystemLanguage::Korean},  {"ru", SystemLanguage::Russian},    {"ar", SystemLanguage::Arabic},
         {"it", SystemLanguage::Italian},
     };
     for (const auto& [code, value] : table) {
@@ -104,7 +104,11 @@ SystemLanguage Device::Language() {
     return SystemLanguage::Unknown;
 }
 
-void Device::OverrideLanguage(SystemLanguage language) { g_languageOverride = language; }
-void Device::ClearOverrides() { g_languageOverride.reset(); }
+void Device::OverrideLanguage(SystemLanguage language) {
+    g_languageOverride = language;
+}
+void Device::ClearOverrides() {
+    g_languageOverride.reset();
+}
 
 } // namespace Engine

@@ -17,7 +17,9 @@ void Input::Queue(const InputEvent& event) {
     g_queue.push_back(event);
 }
 
-const std::vector<InputEvent>& Input::FrameEvents() noexcept { return g_frame; }
+const std::vector<InputEvent>& Input::FrameEvents() noexcept {
+    return g_frame;
+}
 
 bool Input::GetKeyDown(Key key) noexcept {
     for (const auto& e : g_frame) {
@@ -28,9 +30,15 @@ bool Input::GetKeyDown(Key key) noexcept {
     return false;
 }
 
-bool Input::IsPointerDown() noexcept { return g_pointerDown; }
-float Input::PointerX() noexcept { return g_pointerX; }
-float Input::PointerY() noexcept { return g_pointerY; }
+bool Input::IsPointerDown() noexcept {
+    return g_pointerDown;
+}
+float Input::PointerX() noexcept {
+    return g_pointerX;
+}
+float Input::PointerY() noexcept {
+    return g_pointerY;
+}
 
 void Input::BeginFrame() {
     {

@@ -41,8 +41,8 @@ void Log::Write(LogLevel level, std::string_view category, std::string_view text
         if (category.empty()) {
             std::fprintf(out, "%s: %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
         } else {
-            std::fprintf(out, "%s: [%.*s] %.*s\n", LevelName(level), static_cast<int>(category.size()),
-                         category.data(), static_cast<int>(text.size()), text.data());
+            std::fprintf(out, "%s: [%.*s] %.*s\n", LevelName(level), static_cast<int>(category.size()), category.data(),
+                         static_cast<int>(text.size()), text.data());
         }
         std::fflush(out);
     }
@@ -74,7 +74,11 @@ void Log::Unsubscribe(int token) {
     std::erase_if(r.subscribers, [token](const auto& p) { return p.first == token; });
 }
 
-void Log::SetConsoleEnabled(bool enabled) noexcept { g_console.store(enabled); }
-bool Log::ConsoleEnabled() noexcept { return g_console.load(); }
+void Log::SetConsoleEnabled(bool enabled) noexcept {
+    g_console.store(enabled);
+}
+bool Log::ConsoleEnabled() noexcept {
+    return g_console.load();
+}
 
 } // namespace Engine

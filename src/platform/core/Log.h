@@ -16,9 +16,7 @@ public:
 
     static void Write(LogLevel level, std::string_view category, std::string_view text);
     static void Info(std::string_view category, std::string_view text) { Write(LogLevel::Info, category, text); }
-    static void Warning(std::string_view category, std::string_view text) {
-        Write(LogLevel::Warning, category, text);
-    }
+    static void Warning(std::string_view category, std::string_view text) { Write(LogLevel::Warning, category, text); }
     static void Error(std::string_view category, std::string_view text) { Write(LogLevel::Error, category, text); }
 
     // Returns a token for Unsubscribe. A subscriber must not subscribe or unsubscribe from inside its call.

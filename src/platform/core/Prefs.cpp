@@ -13,7 +13,9 @@ std::recursive_mutex g_mutex;
 nlohmann::json g_values = nlohmann::json::object();
 bool g_dirty = false;
 
-std::filesystem::path FilePath() { return DataFolder::PrefsFolder() / "prefs.json"; }
+std::filesystem::path FilePath() {
+    return DataFolder::PrefsFolder() / "prefs.json";
+}
 } // namespace
 
 void Prefs::Load() {
@@ -28,7 +30,8 @@ void Prefs::Load() {
     auto parsed = nlohmann::json::parse(*text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         Log::Error("Prefs", "the stored preferences could not be read; starting with defaults and keeping the "
-                            "old file as " + path.string() + ".corrupt");
+                            "old file as " +
+                                path.string() + ".corrupt");
         AtomicFile::MoveAside(path);
         return;
     }

@@ -10,7 +10,9 @@ std::mt19937_64& engine() {
 }
 } // namespace
 
-void Random::Seed(std::uint64_t seed) noexcept { engine().seed(seed); }
+void Random::Seed(std::uint64_t seed) noexcept {
+    engine().seed(seed);
+}
 
 int Random::Range(int minInclusive, int maxExclusive) noexcept {
     if (maxExclusive <= minInclusive) {
@@ -28,7 +30,11 @@ float Random::Range(float minInclusive, float maxInclusive) noexcept {
     return d(engine());
 }
 
-float Random::Value() noexcept { return Range(0.0f, 1.0f); }
-std::uint64_t Random::Next() noexcept { return engine()(); }
+float Random::Value() noexcept {
+    return Range(0.0f, 1.0f);
+}
+std::uint64_t Random::Next() noexcept {
+    return engine()();
+}
 
 } // namespace Engine

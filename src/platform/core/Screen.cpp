@@ -14,16 +14,30 @@ struct State {
 State g;
 } // namespace
 
-int Screen::width() noexcept { return g.width; }
-int Screen::height() noexcept { return g.height; }
+int Screen::width() noexcept {
+    return g.width;
+}
+int Screen::height() noexcept {
+    return g.height;
+}
 ScreenRect Screen::safeArea() noexcept {
     return g.safeSet ? g.safe : ScreenRect{0, 0, static_cast<float>(g.width), static_cast<float>(g.height)};
 }
-ScreenOrientation Screen::orientation() noexcept { return g.orientation; }
-void Screen::SetOrientation(ScreenOrientation orientation) noexcept { g.orientation = orientation; }
-void Screen::SetAutorotateToPortrait(bool allowed) noexcept { g.autorotatePortrait = allowed; }
-bool Screen::autorotateToPortrait() noexcept { return g.autorotatePortrait; }
-void Screen::SetSleepTimeoutNever(bool never) noexcept { g.neverSleep = never; }
+ScreenOrientation Screen::orientation() noexcept {
+    return g.orientation;
+}
+void Screen::SetOrientation(ScreenOrientation orientation) noexcept {
+    g.orientation = orientation;
+}
+void Screen::SetAutorotateToPortrait(bool allowed) noexcept {
+    g.autorotatePortrait = allowed;
+}
+bool Screen::autorotateToPortrait() noexcept {
+    return g.autorotatePortrait;
+}
+void Screen::SetSleepTimeoutNever(bool never) noexcept {
+    g.neverSleep = never;
+}
 void Screen::SetSize(int width, int height) noexcept {
     g.width = width;
     g.height = height;
@@ -32,6 +46,8 @@ void Screen::SetSafeArea(const ScreenRect& area) noexcept {
     g.safe = area;
     g.safeSet = true;
 }
-void Screen::Reset() noexcept { g = State{}; }
+void Screen::Reset() noexcept {
+    g = State{};
+}
 
 } // namespace Engine

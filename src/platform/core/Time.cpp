@@ -14,14 +14,30 @@ struct State {
 State g;
 } // namespace
 
-float Time::deltaTime() noexcept { return g.inFixed ? kFixedDeltaTime * g.scale : g.delta; }
-float Time::unscaledDeltaTime() noexcept { return g.unscaledDelta; }
-double Time::time() noexcept { return g.time; }
-double Time::unscaledTime() noexcept { return g.unscaledTime; }
-float Time::timeScale() noexcept { return g.scale; }
-void Time::SetTimeScale(float scale) noexcept { g.scale = scale > 0.0f ? scale : 0.0f; }
-std::int64_t Time::frameCount() noexcept { return g.frames; }
-bool Time::inFixedStep() noexcept { return g.inFixed; }
+float Time::deltaTime() noexcept {
+    return g.inFixed ? kFixedDeltaTime * g.scale : g.delta;
+}
+float Time::unscaledDeltaTime() noexcept {
+    return g.unscaledDelta;
+}
+double Time::time() noexcept {
+    return g.time;
+}
+double Time::unscaledTime() noexcept {
+    return g.unscaledTime;
+}
+float Time::timeScale() noexcept {
+    return g.scale;
+}
+void Time::SetTimeScale(float scale) noexcept {
+    g.scale = scale > 0.0f ? scale : 0.0f;
+}
+std::int64_t Time::frameCount() noexcept {
+    return g.frames;
+}
+bool Time::inFixedStep() noexcept {
+    return g.inFixed;
+}
 
 void Time::BeginFrame(float unscaledDelta) noexcept {
     if (unscaledDelta < 0.0f) {
@@ -38,7 +54,11 @@ void Time::BeginFrame(float unscaledDelta) noexcept {
     ++g.frames;
 }
 
-void Time::SetInFixedStep(bool inStep) noexcept { g.inFixed = inStep; }
-void Time::Reset() noexcept { g = State{}; }
+void Time::SetInFixedStep(bool inStep) noexcept {
+    g.inFixed = inStep;
+}
+void Time::Reset() noexcept {
+    g = State{};
+}
 
 } // namespace Engine

@@ -9,13 +9,13 @@ class Time {
 public:
     static constexpr float kFixedDeltaTime = 0.02f;
 
-    [[nodiscard]] static float deltaTime() noexcept;         // scaled
+    [[nodiscard]] static float deltaTime() noexcept; // scaled
     [[nodiscard]] static float unscaledDeltaTime() noexcept;
-    [[nodiscard]] static double time() noexcept;             // scaled seconds since start
+    [[nodiscard]] static double time() noexcept; // scaled seconds since start
     [[nodiscard]] static double unscaledTime() noexcept;
     [[nodiscard]] static float fixedDeltaTime() noexcept { return kFixedDeltaTime; }
     [[nodiscard]] static float timeScale() noexcept;
-    static void SetTimeScale(float scale) noexcept;          // negative values become 0
+    static void SetTimeScale(float scale) noexcept; // negative values become 0
     [[nodiscard]] static std::int64_t frameCount() noexcept;
     [[nodiscard]] static bool inFixedStep() noexcept;
 

@@ -44,6 +44,8 @@ std::shared_ptr<Engine::SceneLoadOperation> SceneComponent::LoadScene(const std:
     return Engine::World::Get().LoadScene(sceneName);
 }
 
-const std::string& SceneComponent::ActiveSceneName() const { return Engine::World::Get().activeSceneName(); }
+const std::string& SceneComponent::ActiveSceneName() const {
+    return Engine::World::Get().activeSceneName();
+}
 
 } // namespace Framework

@@ -10,10 +10,16 @@ std::vector<FrameworkComponent*>& registry() {
 }
 } // namespace
 
-void FrameworkComponent::Awake() { Components::Add(this); }
-void FrameworkComponent::OnDestroy() { Components::Remove(this); }
+void FrameworkComponent::Awake() {
+    Components::Add(this);
+}
+void FrameworkComponent::OnDestroy() {
+    Components::Remove(this);
+}
 
-const std::vector<FrameworkComponent*>& Components::All() { return registry(); }
+const std::vector<FrameworkComponent*>& Components::All() {
+    return registry();
+}
 
 void Components::Add(FrameworkComponent* component) {
     auto& r = registry();
@@ -22,6 +28,8 @@ void Components::Add(FrameworkComponent* component) {
     }
 }
 
-void Components::Remove(FrameworkComponent* component) { std::erase(registry(), component); }
+void Components::Remove(FrameworkComponent* component) {
+    std::erase(registry(), component);
+}
 
 } // namespace Framework

@@ -129,6 +129,8 @@ void EventSubscriptions::Clear() {
     m_ids.clear();
 }
 
-EventComponent* Events() { return Components::Get<EventComponent>(); }
+EventComponent* Events() {
+    return Components::Get<EventComponent>();
+}
 
 } // namespace Framework

@@ -7,10 +7,14 @@
 
 namespace Framework {
 namespace {
-std::string NameOf(const ProcedureBase* p) { return p != nullptr ? Engine::SimpleTypeName(typeid(*p)) : "none"; }
+std::string NameOf(const ProcedureBase* p) {
+    return p != nullptr ? Engine::SimpleTypeName(typeid(*p)) : "none";
+}
 } // namespace
 
-void ProcedureManager::Add(std::unique_ptr<ProcedureBase> procedure) { m_procedures.push_back(std::move(procedure)); }
+void ProcedureManager::Add(std::unique_ptr<ProcedureBase> procedure) {
+    m_procedures.push_back(std::move(procedure));
+}
 
 void ProcedureManager::Start() {
     if (m_started) {
@@ -31,8 +35,7 @@ void ProcedureManager::ChangeState(std::type_index type) {
         }
     }
     if (next == nullptr) {
-        Engine::Log::Error("Procedure", std::string("no procedure named ") + type.name() +
-                                            " is registered");
+        Engine::Log::Error("Procedure", std::string("no procedure named ") + type.name() + " is registered");
         return;
     }
     ProcedureBase* previous = m_current;
@@ -66,7 +69,9 @@ void ProcedureManager::Shutdown() {
     m_started = false;
 }
 
-std::string ProcedureManager::CurrentName() const { return NameOf(m_current); }
+std::string ProcedureManager::CurrentName() const {
+    return NameOf(m_current);
+}
 
 int ProcedureManager::GetData(const std::string& name) const {
     auto it = m_data.find(name);

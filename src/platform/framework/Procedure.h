@@ -67,7 +67,9 @@ private:
     bool m_started = false;
 };
 
-template <class T> void ProcedureBase::ChangeState(ProcedureOwner& owner) { owner.ChangeState<T>(); }
+template <class T> void ProcedureBase::ChangeState(ProcedureOwner& owner) {
+    owner.ChangeState<T>();
+}
 
 // Starts the entrance procedure one frame after its own first frame, so every component of the start
 // scene has run its first-frame step before the first procedure is entered.

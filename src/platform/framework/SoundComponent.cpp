@@ -15,7 +15,9 @@ SoundComponent::SoundComponent() {
     }
 }
 
-void SoundComponent::SetAudio(Engine::Audio* audio) noexcept { g_audio = audio; }
+void SoundComponent::SetAudio(Engine::Audio* audio) noexcept {
+    g_audio = audio;
+}
 
 SoundGroup* SoundComponent::GetSoundGroup(const std::string& name) {
     auto it = m_groups.find(name);
@@ -52,6 +54,8 @@ int SoundComponent::PlaySound(const std::filesystem::path&, const std::string& g
     return -1;
 }
 
-void SoundComponent::StopAllSounds(const std::string& group) { m_playing.erase(group); }
+void SoundComponent::StopAllSounds(const std::string& group) {
+    m_playing.erase(group);
+}
 
 } // namespace Framework

@@ -173,9 +173,8 @@ bool Routines::IsRunning(RoutineId id) {
 }
 
 int Routines::Count() {
-    return static_cast<int>(std::count_if(g_entries.begin(), g_entries.end(), [](const Entry& e) {
-        return !e.stopped;
-    }));
+    return static_cast<int>(
+        std::count_if(g_entries.begin(), g_entries.end(), [](const Entry& e) { return !e.stopped; }));
 }
 
 void Routines::Tick() {

@@ -4,7 +4,9 @@
 
 namespace Engine {
 
-Transform& Component::transform() const { return m_gameObject->transform(); }
+Transform& Component::transform() const {
+    return m_gameObject->transform();
+}
 
 bool Behaviour::isActiveAndEnabled() const noexcept {
     return m_enabled && gameObject() != nullptr && gameObject()->activeInHierarchy();

@@ -24,8 +24,12 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     return object;
 }
 
-void GameObject::Destroy(GameObject* object) { World::Get().MarkDestroy(object); }
-void GameObject::Destroy(Component* component) { World::Get().MarkDestroy(component); }
+void GameObject::Destroy(GameObject* object) {
+    World::Get().MarkDestroy(object);
+}
+void GameObject::Destroy(Component* component) {
+    World::Get().MarkDestroy(component);
+}
 
 GameObject* GameObject::Find(std::string_view path) {
     std::string_view first = path.substr(0, path.find('/'));
@@ -141,8 +145,12 @@ void GameObject::SetSiblingIndex(int index) {
     s.insert(s.begin() + index, this);
 }
 
-void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
+void GameObject::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void GameObject::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 GameObject* GameObject::FindChild(std::string_view path) const {
     const GameObject* current = this;
@@ -209,7 +217,11 @@ void GameObject::DontDestroyOnLoad() {
     }
 }
 
-bool GameObject::survivesSceneLoad() const noexcept { return m_scene == World::kSurvivorScene; }
-int GameObject::sceneId() const noexcept { return m_scene; }
+bool GameObject::survivesSceneLoad() const noexcept {
+    return m_scene == World::kSurvivorScene;
+}
+int GameObject::sceneId() const noexcept {
+    return m_scene;
+}
 
 } // namespace Engine

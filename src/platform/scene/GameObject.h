@@ -120,6 +120,8 @@ private:
     Transform m_transform{*this};
 };
 
-template <class T> T* Component::GetComponent() const { return m_gameObject->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return m_gameObject->GetComponent<T>();
+}
 
 } // namespace Engine

@@ -25,10 +25,16 @@ constexpr int kMaxFixedStepsPerFrame = 10;
 
 Runtime::Runtime(RuntimeOptions options) : m_options(std::move(options)) {}
 
-Runtime::~Runtime() { Shutdown(); }
+Runtime::~Runtime() {
+    Shutdown();
+}
 
-Runtime* Runtime::Current() noexcept { return g_current; }
-std::uint64_t Runtime::Session() noexcept { return g_session; }
+Runtime* Runtime::Current() noexcept {
+    return g_current;
+}
+std::uint64_t Runtime::Session() noexcept {
+    return g_session;
+}
 
 bool Runtime::Init(std::string* error) {
     std::string local;
@@ -81,7 +87,9 @@ bool Runtime::Init(std::string* error) {
     return true;
 }
 
-bool Runtime::LoadStartScene(const std::string& name) { return World::Get().LoadSceneImmediate(name); }
+bool Runtime::LoadStartScene(const std::string& name) {
+    return World::Get().LoadSceneImmediate(name);
+}
 
 int Runtime::AddHook(FramePhase phase, Hook hook, int order) {
     int token = m_nextHook++;
@@ -148,7 +156,8 @@ void Runtime::Frame() {
     float dt = m_options.fixedDelta;
     if (dt <= 0) {
         std::uint64_t now = SDL_GetPerformanceCounter();
-        dt = static_cast<float>(static_cast<double>(now - m_lastTicks) / static_cast<double>(SDL_GetPerformanceFrequency()));
+        dt = static_cast<float>(static_cast<double>(now - m_lastTicks) /
+                                static_cast<double>(SDL_GetPerformanceFrequency()));
         m_lastTicks = now;
     }
     Time::BeginFrame(dt);

@@ -17,11 +17,11 @@ class Audio;
 
 struct RuntimeOptions {
     bool headless = true;
-    bool render = true;       // headless runs may skip drawing entirely
-    bool audio = true;        // false forces the silent backend
-    float fixedDelta = 0.0f;  // > 0: every frame advances exactly this much (repeatable runs)
-    std::filesystem::path dataDir;  // empty: the platform's preference folder
-    std::filesystem::path assetDir; // empty: assets beside the executable
+    bool render = true;               // headless runs may skip drawing entirely
+    bool audio = true;                // false forces the silent backend
+    float fixedDelta = 0.0f;          // > 0: every frame advances exactly this much (repeatable runs)
+    std::filesystem::path dataDir;    // empty: the platform's preference folder
+    std::filesystem::path assetDir;   // empty: assets beside the executable
     std::filesystem::path configFile; // empty: the shipped configuration
     int width = 540;
     int height = 960;

@@ -34,9 +34,15 @@ World& World::Get() {
     return world;
 }
 
-void World::RegisterScene(const std::string& name, SceneBuilder builder) { builders()[name] = std::move(builder); }
-void World::SetSceneProvider(std::function<bool(const std::string&)> p) { provider() = std::move(p); }
-bool World::HasScene(const std::string& name) { return builders().contains(name) || provider(); }
+void World::RegisterScene(const std::string& name, SceneBuilder builder) {
+    builders()[name] = std::move(builder);
+}
+void World::SetSceneProvider(std::function<bool(const std::string&)> p) {
+    provider() = std::move(p);
+}
+bool World::HasScene(const std::string& name) {
+    return builders().contains(name) || provider();
+}
 
 GameObject* World::Adopt(std::unique_ptr<GameObject> object) {
     GameObject* raw = object.get();
@@ -44,7 +50,9 @@ GameObject* World::Adopt(std::unique_ptr<GameObject> object) {
     return raw;
 }
 
-void World::RegisterBehaviour(Behaviour* behaviour) { m_behaviours.push_back(behaviour); }
+void World::RegisterBehaviour(Behaviour* behaviour) {
+    m_behaviours.push_back(behaviour);
+}
 
 std::vector<GameObject*> World::Roots() const {
     std::vector<GameObject*> roots;
@@ -98,7 +106,8 @@ void World::RunLateUpdate() {
     ForEachLive([](Behaviour* b) { Guarded(b, "LateUpdate", [b] { b->LateUpdate(); }); });
 }
 void World::BroadcastFocus(bool hasFocus) {
-    ForEachLive([hasFocus](Behaviour* b) { Guarded(b, "OnApplicationFocus", [&] { b->OnApplicationFocus(hasFocus); }); });
+    ForEachLive(
+        [hasFocus](Behaviour* b) { Guarded(b, "OnApplicationFocus", [&] { b->OnApplicationFocus(hasFocus); }); });
 }
 void World::BroadcastPause(bool paused) {
     ForEachLive([paused](Behaviour* b) { Guarded(b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); }); });
@@ -180,9 +189,8 @@ void World::EndOfFrame() {
         for (Component* c : components) {
             GameObject* owner = c->gameObject();
             // Skip components of objects already gone in this pass.
-            bool alive = std::any_of(m_objects.begin(), m_objects.end(), [owner](const auto& p) {
-                return p.get() == owner;
-            });
+            bool alive =
+                std::any_of(m_objects.begin(), m_objects.end(), [owner](const auto& p) { return p.get() == owner; });
             if (!alive) {
                 continue;
             }

@@ -20,7 +20,9 @@ struct TimerHandle::State {
 namespace {
 std::vector<std::shared_ptr<TimerHandle::State>> g_timers;
 
-double Now(bool unscaled) { return unscaled ? Time::unscaledTime() : Time::time(); }
+double Now(bool unscaled) {
+    return unscaled ? Time::unscaledTime() : Time::time();
+}
 } // namespace
 
 void TimerHandle::Cancel() noexcept {
@@ -30,7 +32,9 @@ void TimerHandle::Cancel() noexcept {
     }
 }
 
-bool TimerHandle::IsActive() const noexcept { return m_state && !m_state->cancelled && !m_state->fired; }
+bool TimerHandle::IsActive() const noexcept {
+    return m_state && !m_state->cancelled && !m_state->fired;
+}
 
 TimerHandle Timers::After(double seconds, std::function<void()> action, bool unscaled) {
     auto s = std::make_shared<TimerHandle::State>();
