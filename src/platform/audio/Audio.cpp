@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -29,7 +30,7 @@ using ChunkPtr = std::unique_ptr<Mix_Chunk, MixDeleter>;
 using MusicPtr = std::unique_ptr<Mix_Music, MixDeleter>;
 
 int ToMixVolume(float volume) noexcept {
-    return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * static_cast<float>(MIX_MAX_VOLUME) + 0.5f);
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * static_cast<float>(MIX_MAX_VOLUME)));
 }
 
 // Owns the device's open state; closing it stops every channel and the music first.

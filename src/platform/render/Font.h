@@ -12,7 +12,8 @@
 #include <string_view>
 #include <vector>
 
-struct _TTF_Font;
+// SDL2_ttf's own tag for TTF_Font, declared here so this header stays free of SDL.
+struct _TTF_Font; // NOLINT(bugprone-reserved-identifier)
 
 namespace Engine {
 

@@ -127,13 +127,14 @@ void World::MarkDestroy(GameObject* object) {
         return;
     }
     object->m_destroying = true;
+    // The parent is queued before its children so that its destroy step runs while they still exist.
+    m_pendingObjects.emplace_back(object);
     for (GameObject* child : object->m_children) {
         MarkDestroy(child);
     }
     for (auto& c : object->m_components) {
         c->m_destroying = true;
     }
-    m_pendingObjects.emplace_back(object);
 }
 
 void World::MarkDestroy(Component* component) {

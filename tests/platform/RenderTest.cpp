@@ -1,0 +1,381 @@
+#include "platform/render/Letterbox.h"
+#include "platform/render/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace Engine;
+
+namespace {
+
+std::unique_ptr<Renderer> MakeHeadless() {
+    std::string error;
+    auto renderer = Renderer::Create(RendererOptions{}, &error);
+    EXPECT_NE(renderer, nullptr) << error;
+    return renderer;
+}
+
+Color PixelAt(const std::vector<std::uint8_t>& rgba, int width, int x, int y) {
+    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 4;
+    return {rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]};
+}
+
+std::string Describe(Color c) {
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+           std::to_string(c.a) + ")";
+}
+
+// Blending rounds differently per backend; one step either way is the same colour.
+void ExpectNear(Color actual, Color expected, const std::string& where) {
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
+    EXPECT_TRUE(near(actual.r, expected.r) && near(actual.g, expected.g) && near(actual.b, expected.b))
+        << where << ": got " << Describe(actual) << ", want " << Describe(expected);
+}
+
+struct Probe {
+    int x;
+    int y;
+    Color expected;
+};
+
+constexpr Color kBlack{0, 0, 0, 255};
+constexpr Color kRed{255, 0, 0, 255};
+constexpr Color kGreen{0, 255, 0, 255};
+constexpr Color kBlue{0, 0, 255, 255};
+
+std::filesystem::path FreshTempDir(const std::string& name) {
+    auto dir = std::filesystem::path(testing::TempDir()) / ("plinthra_render_" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+} // namespace
+
+TEST(RenderHeadless, MakesThePortraitFrameWithoutAWindow) {
+    auto renderer = MakeHeadless();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_TRUE(renderer->IsHeadless());
+    EXPECT_EQ(renderer->Width(), 540);
+    EXPECT_EQ(renderer->Height(), 960);
+    renderer->BeginFrame(kBlue);
+    renderer->EndFrame();
+    const auto pixels = renderer->ReadPixels();
+    ASSERT_EQ(pixels.size(), 540u * 960u * 4u);
+    ExpectNear(PixelAt(pixels, 540, 539, 959), kBlue, "bottom-right corner");
+    std::vector<InputEvent> events;
+    renderer->PollEvents(events);
+    EXPECT_TRUE(events.empty());
+}
+
+TEST(RenderHeadless, RefusesAnEmptyFrameSize) {
+    std::string error;
+    RendererOptions options;
+    options.width = 0;
+    EXPECT_EQ(Renderer::Create(options, &error), nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(RenderHeadless, RenderersComeAndGoInOneProcess) {
+    std::shared_ptr<Texture> survivor;
+    for (int round = 0; round < 3; ++round) {
+        auto renderer = MakeHeadless();
+        ASSERT_NE(renderer, nullptr);
+        renderer->BeginFrame(kBlack);
+        renderer->FillRect({0, 0, 10, 10}, kGreen);
+        renderer->EndFrame();
+        ExpectNear(PixelAt(renderer->ReadPixels(), 540, 5, 5), kGreen, "round " + std::to_string(round));
+        // A texture kept past its renderer must be released safely afterwards.
+        const std::uint32_t pixel = 0xFFFFFFFFu;
+        survivor = renderer->CreateTexture(1, 1, &pixel);
+        ASSERT_NE(survivor, nullptr);
+    }
+    survivor.reset();
+}
+
+struct FillCase {
+    const char* name;
+    std::function<void(Renderer&)> draw;
+    std::vector<Probe> probes;
+};
+
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RenderFill : public testing::TestWithParam<FillCase> {};
+
+TEST_P(RenderFill, PaintsExactlyWhereAsked) {
+    auto renderer = MakeHeadless();
+    ASSERT_NE(renderer, nullptr);
+    renderer->BeginFrame(kBlack);
+    GetParam().draw(*renderer);
+    renderer->EndFrame();
+    const auto pixels = renderer->ReadPixels();
+    for (const Probe& probe : GetParam().probes) {
+        ExpectNear(PixelAt(pixels, 540, probe.x, probe.y), probe.expected,
+                   "at " + std::to_string(probe.x) + "," + std::to_string(probe.y));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Render, RenderFill,
+    testing::Values(FillCase{"Opaque",
+                             [](Renderer& r) {
+                                 r.FillRect({10, 20, 30, 40}, kRed);
+                             },
+                             {{10, 20, kRed}, {39, 59, kRed}, {40, 30, kBlack}, {20, 60, kBlack}, {9, 20, kBlack}}},
+                    FillCase{"HalfAlphaBlends",
+                             [](Renderer& r) {
+                                 r.FillRect({0, 0, 540, 960}, {255, 255, 255, 128});
+                             },
+                             {{270, 480, {128, 128, 128, 255}}}},
+                    FillCase{"LaterOverEarlier",
+                             [](Renderer& r) {
+                                 r.FillRect({0, 0, 100, 100}, kRed);
+                                 r.FillRect({50, 50, 100, 100}, kBlue);
+                             },
+                             {{25, 25, kRed}, {75, 75, kBlue}, {125, 125, kBlue}}},
+                    FillCase{"ClipLimits",
+                             [](Renderer& r) {
+                                 const RectF clip{0, 0, 100, 100};
+                                 r.SetClip(&clip);
+                                 r.FillRect({0, 0, 540, 960}, kBlue);
+                             },
+                             {{50, 50, kBlue}, {99, 99, kBlue}, {100, 50, kBlack}, {300, 500, kBlack}}},
+                    FillCase{"EmptyClipDrawsNothing",
+                             [](Renderer& r) {
+                                 const RectF clip{10, 10, 0, 0};
+                                 r.SetClip(&clip);
+                                 r.FillRect({0, 0, 540, 960}, kBlue);
+                             },
+                             {{10, 10, kBlack}, {300, 500, kBlack}}},
+                    FillCase{"ClearedClipDrawsEverywhere",
+                             [](Renderer& r) {
+                                 const RectF clip{0, 0, 10, 10};
+                                 r.SetClip(&clip);
+                                 r.SetClip(nullptr);
+                                 r.FillRect({0, 0, 540, 960}, kGreen);
+                             },
+                             {{300, 500, kGreen}}}),
+    [](const testing::TestParamInfo<FillCase>& p) { return std::string(p.param.name); });
+
+struct TextureCase {
+    const char* name;
+    bool useSrc;
+    RectF src;
+    RectF dst;
+    float angle;
+    Color tint;
+    bool flipX;
+    std::vector<Probe> probes;
+};
+
+void PrintTo(const TextureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RenderTexture : public testing::TestWithParam<TextureCase> {};
+
+// The texture is two pixels, red on the left and green on the right, both opaque. Scaling filters linearly, so
+// the probes sit near the ends where the colours are pure.
+TEST_P(RenderTexture, LandsWhereExpected) {
+    auto renderer = MakeHeadless();
+    ASSERT_NE(renderer, nullptr);
+    const std::uint32_t pixels[2] = {0xFF0000FFu, 0xFF00FF00u};
+    auto texture = renderer->CreateTexture(2, 1, pixels);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->Width(), 2);
+    EXPECT_EQ(texture->Height(), 1);
+    const TextureCase& c = GetParam();
+    renderer->BeginFrame(kBlack);
+    renderer->DrawTexture(*texture, c.useSrc ? &c.src : nullptr, c.dst, c.angle, c.tint, c.flipX);
+    renderer->EndFrame();
+    const auto frame = renderer->ReadPixels();
+    for (const Probe& probe : c.probes) {
+        ExpectNear(PixelAt(frame, 540, probe.x, probe.y), probe.expected,
+                   "at " + std::to_string(probe.x) + "," + std::to_string(probe.y));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Render, RenderTexture,
+    testing::Values(
+        TextureCase{"Stretched",
+                    false,
+                    {},
+                    {100, 200, 20, 10},
+                    0,
+                    {},
+                    false,
+                    {{101, 205, kRed}, {118, 205, kGreen}, {125, 205, kBlack}, {101, 211, kBlack}}},
+        TextureCase{"SourceRect", true, {1, 0, 1, 1}, {0, 0, 10, 10}, 0, {}, false, {{2, 2, kGreen}, {8, 8, kGreen}}},
+        TextureCase{"FlippedX", false, {}, {0, 0, 20, 10}, 0, {}, true, {{1, 5, kGreen}, {18, 5, kRed}}},
+        TextureCase{"HalfTurn", false, {}, {0, 0, 20, 10}, 180, {}, false, {{1, 5, kGreen}, {18, 5, kRed}}},
+        TextureCase{"AlphaTint",
+                    false,
+                    {},
+                    {0, 0, 20, 10},
+                    0,
+                    {255, 255, 255, 128},
+                    false,
+                    {{1, 5, {128, 0, 0, 255}}, {18, 5, {0, 128, 0, 255}}}},
+        TextureCase{"ColourTint",
+                    false,
+                    {},
+                    {0, 0, 20, 10},
+                    0,
+                    {128, 255, 255, 255},
+                    false,
+                    {{1, 5, {128, 0, 0, 255}}, {18, 5, kGreen}}}),
+    [](const testing::TestParamInfo<TextureCase>& p) { return std::string(p.param.name); });
+
+TEST(RenderHeadless, TextureAlphaBlendsOverTheFrame) {
+    auto renderer = MakeHeadless();
+    ASSERT_NE(renderer, nullptr);
+    // Straight alpha: white at a quarter over blue.
+    const std::uint32_t pixel = 0x40FFFFFFu;
+    auto texture = renderer->CreateTexture(1, 1, &pixel);
+    ASSERT_NE(texture, nullptr);
+    renderer->BeginFrame(kBlue);
+    renderer->DrawTexture(*texture, nullptr, {0, 0, 4, 4});
+    renderer->EndFrame();
+    ExpectNear(PixelAt(renderer->ReadPixels(), 540, 1, 1), {64, 64, 255, 255}, "blended");
+}
+
+TEST(RenderHeadless, IgnoresTexturesOfAnotherRenderer) {
+    auto first = MakeHeadless();
+    auto second = MakeHeadless();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const std::uint32_t pixel = 0xFFFFFFFFu;
+    auto texture = first->CreateTexture(1, 1, &pixel);
+    ASSERT_NE(texture, nullptr);
+    second->BeginFrame(kBlack);
+    second->DrawTexture(*texture, nullptr, {0, 0, 10, 10});
+    second->EndFrame();
+    ExpectNear(PixelAt(second->ReadPixels(), 540, 5, 5), kBlack, "foreign texture");
+}
+
+TEST(RenderHeadless, RefusesTexturesItCannotMake) {
+    auto renderer = MakeHeadless();
+    ASSERT_NE(renderer, nullptr);
+    const auto dir = FreshTempDir("bad_images");
+    std::ofstream(dir / "not_an_image.png") << "plain text, not a PNG";
+    EXPECT_EQ(renderer->LoadTexture(dir / "missing.png"), nullptr);
+    EXPECT_EQ(renderer->LoadTexture(dir / "not_an_image.png"), nullptr);
+    EXPECT_EQ(renderer->CreateTexture(0, 4, nullptr), nullptr);
+    auto blank = renderer->CreateTexture(3, 2, nullptr);
+    ASSERT_NE(blank, nullptr);
+    renderer->BeginFrame(kRed);
+    renderer->DrawTexture(*blank, nullptr, {0, 0, 30, 20});
+    renderer->EndFrame();
+    ExpectNear(PixelAt(renderer->ReadPixels(), 540, 10, 10), kRed, "transparent texture");
+}
+
+TEST(RenderScreenshot, WritesThePngOfTheLastFrame) {
+    const auto dir = FreshTempDir("screenshot");
+    const auto file = dir / "frame.png";
+    {
+        auto renderer = MakeHeadless();
+        ASSERT_NE(renderer, nullptr);
+        renderer->BeginFrame(kBlue);
+        renderer->FillRect({200, 300, 40, 40}, kRed);
+        renderer->EndFrame();
+        ASSERT_TRUE(renderer->SaveScreenshot(file));
+    }
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    // Load it back through another renderer and draw it 1:1.
+    auto reader = MakeHeadless();
+    ASSERT_NE(reader, nullptr);
+    auto image = reader->LoadTexture(file);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->Width(), 540);
+    EXPECT_EQ(image->Height(), 960);
+    reader->BeginFrame(kBlack);
+    reader->DrawTexture(*image, nullptr, {0, 0, 540, 960});
+    reader->EndFrame();
+    const auto pixels = reader->ReadPixels();
+    ExpectNear(PixelAt(pixels, 540, 210, 310), kRed, "inside the square");
+    ExpectNear(PixelAt(pixels, 540, 100, 100), kBlue, "background");
+}
+
+TEST(RenderScreenshot, RefusesMidFrameAndUnwritablePaths) {
+    auto renderer = MakeHeadless();
+    ASSERT_NE(renderer, nullptr);
+    const auto dir = FreshTempDir("screenshot_refused");
+    renderer->BeginFrame(kBlack);
+    EXPECT_FALSE(renderer->SaveScreenshot(dir / "mid.png"));
+    renderer->EndFrame();
+    EXPECT_FALSE(std::filesystem::exists(dir / "mid.png"));
+    EXPECT_FALSE(renderer->SaveScreenshot(dir / "no_such_folder" / "frame.png"));
+}
+
+TEST(RenderLetterbox, MapsWindowPointsToGamePixels) {
+    struct Case {
+        int areaW;
+        int areaH;
+        float scale;
+        float x;
+        float y;
+    };
+    const Case cases[] = {
+        {540, 960, 1.0f, 0, 0},    // the window as made
+        {1080, 1920, 2.0f, 0, 0},  // a phone screen twice as dense
+        {1920, 960, 1.0f, 690, 0}, // landscape desktop: bars left and right
+        {540, 1200, 1.0f, 0, 120}, // tall phone: bars top and bottom
+        {270, 960, 0.5f, 0, 240},  // narrow window shrinks the frame
+    };
+    for (const Case& c : cases) {
+        const Letterbox box = Letterbox::Fit(540, 960, c.areaW, c.areaH);
+        const std::string where = std::to_string(c.areaW) + "x" + std::to_string(c.areaH);
+        EXPECT_FLOAT_EQ(box.scale, c.scale) << where;
+        EXPECT_FLOAT_EQ(box.x, c.x) << where;
+        EXPECT_FLOAT_EQ(box.y, c.y) << where;
+        // The frame's corners come back as the game's corners.
+        EXPECT_FLOAT_EQ(box.ToGameX(c.x), 0.0f) << where;
+        EXPECT_FLOAT_EQ(box.ToGameY(c.y + 960 * c.scale), 960.0f) << where;
+    }
+    const Letterbox minimised = Letterbox::Fit(540, 960, 0, 0);
+    EXPECT_FLOAT_EQ(minimised.scale, 1.0f);
+}
+
+// Needs a display (Xvfb): runs when PLINTHRA_WINDOW_TESTS=1 is in the environment.
+TEST(RenderWindow, DrawsPresentsAndKeepsTheFrameReadable) {
+    const char* enabled = std::getenv("PLINTHRA_WINDOW_TESTS");
+    if (enabled == nullptr || std::string(enabled) != "1") {
+        GTEST_SKIP() << "window tests are off (set PLINTHRA_WINDOW_TESTS=1 under a display)";
+    }
+    RendererOptions options;
+    options.headless = false;
+    options.vsync = false;
+    std::string error;
+    auto renderer = Renderer::Create(options, &error);
+    ASSERT_NE(renderer, nullptr) << error;
+    EXPECT_FALSE(renderer->IsHeadless());
+    const std::uint32_t pixel = 0xFF00FF00u;
+    auto texture = renderer->CreateTexture(1, 1, &pixel);
+    ASSERT_NE(texture, nullptr);
+    std::vector<InputEvent> events;
+    for (int frame = 0; frame < 3; ++frame) {
+        renderer->PollEvents(events);
+        renderer->BeginFrame(kBlue);
+        renderer->FillRect({0, 0, 100, 100}, kRed);
+        renderer->DrawTexture(*texture, nullptr, {200, 200, 50, 50});
+        renderer->EndFrame();
+    }
+    const auto pixels = renderer->ReadPixels();
+    ASSERT_EQ(pixels.size(), 540u * 960u * 4u);
+    ExpectNear(PixelAt(pixels, 540, 50, 50), kRed, "fill");
+    ExpectNear(PixelAt(pixels, 540, 225, 225), kGreen, "texture");
+    ExpectNear(PixelAt(pixels, 540, 400, 800), kBlue, "clear");
+    const auto dir = FreshTempDir("window_screenshot");
+    EXPECT_TRUE(renderer->SaveScreenshot(dir / "window.png"));
+}
