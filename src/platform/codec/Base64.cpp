@@ -7,8 +7,8 @@
 namespace Engine {
 namespace {
 // EVP_*Block take int lengths; whole groups keep chunk boundaries invisible in the output.
-constexpr size_t kEncodeChunk = 3 * 16384;
-constexpr size_t kDecodeChunk = 4 * 16384;
+constexpr size_t kEncodeChunk = size_t{3} * 16384;
+constexpr size_t kDecodeChunk = size_t{4} * 16384;
 
 bool IsAlphabet(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';

@@ -12,6 +12,7 @@ namespace Engine {
 namespace {
 // windowBits 15 plus 16 selects the gzip wrapper instead of zlib's own.
 constexpr int kGzipWindowBits = 15 + 16;
+constexpr size_t kBufferSize = size_t{64} * 1024;
 constexpr size_t kMaxFeed = std::numeric_limits<uInt>::max();
 
 // Owns one z_stream for deflate or inflate; zlib state is freed however the function exits.
@@ -59,7 +60,7 @@ std::optional<std::string> Gzip::Compress(std::string_view bytes) {
     z_stream& z = stream.Get();
     std::string out;
     out.reserve(bytes.size() / 2 + 64);
-    std::array<char, 64 * 1024> buffer{};
+    std::array<char, kBufferSize> buffer{};
     size_t fed = 0;
     int code = Z_OK;
     do {
@@ -94,7 +95,7 @@ std::optional<std::string> Gzip::Decompress(std::string_view gzip, size_t maxOut
     }
     z_stream& z = stream.Get();
     std::string out;
-    std::array<char, 64 * 1024> buffer{};
+    std::array<char, kBufferSize> buffer{};
     size_t fed = 0;
     bool memberDone = false;
     for (;;) {

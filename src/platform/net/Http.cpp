@@ -135,7 +135,7 @@ class Transfers {
 public:
     ~Transfers() { Shutdown(); }
 
-    std::shared_ptr<Transfer> Send(HttpRequest request, Http::Callback callback);
+    std::shared_ptr<Transfer> Send(const HttpRequest& request, Http::Callback callback);
     void Poll();
     void CancelAll();
     void Cancel(Transfer& transfer);
@@ -149,8 +149,8 @@ public:
 
 private:
     // Empty when the request can start; otherwise why not.
-    std::string Configure(Transfer& transfer, HttpRequest& request);
-    std::string Encode(CURL* easy, const std::vector<std::pair<std::string, std::string>>& fields);
+    std::string Configure(Transfer& transfer, const HttpRequest& request);
+    static std::string Encode(CURL* easy, const std::vector<std::pair<std::string, std::string>>& fields);
     void Finish(Transfer& transfer, CURLcode result);
     void Detach(Transfer& transfer);
     static void RunCallbacks(std::vector<std::shared_ptr<Transfer>>& finished);
@@ -195,7 +195,7 @@ std::string HttpDetail::Transfers::Encode(CURL* easy, const std::vector<std::pai
     return out;
 }
 
-std::string HttpDetail::Transfers::Configure(Transfer& transfer, HttpRequest& request) {
+std::string HttpDetail::Transfers::Configure(Transfer& transfer, const HttpRequest& request) {
     if (!m_global.Ok()) {
         return "the HTTP library could not start";
     }
@@ -236,7 +236,7 @@ std::string HttpDetail::Transfers::Configure(Transfer& transfer, HttpRequest& re
     const long timeoutMs = std::max(1L, std::lround(timeout * 1000.0));
 
     for (const auto& [name, value] : request.headers) {
-        if (!AppendHeader(transfer.headers, name + ": " + value)) {
+        if (!AppendHeader(transfer.headers, std::string(name).append(": ").append(value))) {
             return "cannot build the headers";
         }
     }
@@ -286,7 +286,7 @@ std::string HttpDetail::Transfers::Configure(Transfer& transfer, HttpRequest& re
     return {};
 }
 
-std::shared_ptr<Transfer> HttpDetail::Transfers::Send(HttpRequest request, Http::Callback callback) {
+std::shared_ptr<Transfer> HttpDetail::Transfers::Send(const HttpRequest& request, Http::Callback callback) {
     auto transfer = std::make_shared<Transfer>();
     transfer->callback = std::move(callback);
     transfer->method = request.method == HttpRequest::Method::Get ? "GET" : "POST";
@@ -445,8 +445,8 @@ void HttpHandle::Cancel() {
     }
 }
 
-HttpHandle Http::Send(HttpRequest request, Callback callback) {
-    return HttpHandle(Instance().Send(std::move(request), std::move(callback)));
+HttpHandle Http::Send(const HttpRequest& request, Callback callback) {
+    return HttpHandle(Instance().Send(request, std::move(callback)));
 }
 
 void Http::Poll() {

@@ -66,7 +66,7 @@ public:
 
     // Starts a transfer. A request that cannot start (empty url, plain http while https is required,
     // line breaks in a header) does not call back here: it fails on the next Poll().
-    static HttpHandle Send(HttpRequest request, Callback callback = {});
+    static HttpHandle Send(const HttpRequest& request, Callback callback = {});
 
     // Advances every transfer without blocking, then runs the callbacks of those that finished. Calls from
     // inside a callback return at once.

@@ -8,6 +8,7 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
+#include "platform/net/Http.h"
 #include "platform/render/Renderer.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/World.h"
@@ -164,6 +165,8 @@ void Runtime::Frame() {
     HandleEvents();
 
     World& world = World::Get();
+    // Finished transfers call back at the start of the frame, on the main thread.
+    Http::Poll();
     RunHooks(FramePhase::EarlyUpdate);
     world.RunStarts();
 
@@ -242,6 +245,7 @@ void Runtime::Shutdown() {
         return;
     }
     Quit();
+    Http::CancelAll();
     World::Get().Clear();
     Routines::Clear();
     Timers::Clear();
