@@ -18,6 +18,8 @@ foreach(font ${PLINTHRA_FONTS})
 endforeach()
 
 file(GLOB_RECURSE content_files CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/content ${CMAKE_SOURCE_DIR}/content/*)
+# Table sources are compiled below, not copied.
+list(FILTER content_files EXCLUDE REGEX "^tables/.*\\.tsv$")
 set(content_outputs)
 foreach(rel ${content_files})
   set(out ${PLINTHRA_ASSET_DIR}/${rel})
@@ -27,4 +29,17 @@ foreach(rel ${content_files})
   list(APPEND content_outputs ${out})
 endforeach()
 
-add_custom_target(plinthra_content ALL DEPENDS ${font_outputs} ${content_outputs})
+# Data tables: the table compiler (tools/tablec) turns content/tables/<Name>.tsv into assets/tables/<Name>.bytes;
+# a table with an error stops the build.
+file(GLOB table_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/tables/*.tsv)
+set(table_outputs)
+foreach(tsv ${table_sources})
+  get_filename_component(table ${tsv} NAME_WE)
+  set(out ${PLINTHRA_ASSET_DIR}/tables/${table}.bytes)
+  add_custom_command(OUTPUT ${out}
+    COMMAND tablec ${PLINTHRA_ASSET_DIR}/tables ${tsv}
+    DEPENDS ${tsv} tablec COMMENT "Compiling table ${table}" VERBATIM)
+  list(APPEND table_outputs ${out})
+endforeach()
+
+add_custom_target(plinthra_content ALL DEPENDS ${font_outputs} ${content_outputs} ${table_outputs})

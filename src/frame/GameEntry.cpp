@@ -1,6 +1,7 @@
 #include "frame/GameEntry.h"
 
 #include "frame/GameComponents.h"
+#include "frame/GameSettings.h"
 #include "frame/GlobalVariables.h"
 #include "frame/TimerHelper.h"
 #include "frame/TimerManager.h"
@@ -8,6 +9,7 @@
 #include "platform/core/Device.h"
 #include "platform/core/Screen.h"
 #include "platform/framework/CoreComponents.h"
+#include "platform/framework/DataTable.h"
 #include "platform/framework/GameEvent.h"
 #include "platform/framework/Procedure.h"
 #include "platform/framework/SettingComponent.h"
@@ -17,6 +19,8 @@
 namespace Korvani::Plinthra {
 
 void GameEntry::Awake() {
+    // Before anything else of the start scene reads a configured value.
+    GameSettings::LoadForRun();
     Engine::Screen::SetOrientation(Engine::ScreenOrientation::Portrait);
     Engine::Screen::SetAutorotateToPortrait(true);
     gameObject()->DontDestroyOnLoad();
@@ -27,6 +31,7 @@ void GameEntry::Start() {
     Base = Components::Get<Framework::BaseComponent>();
     Config = Components::Get<Framework::ConfigComponent>();
     DataNode = Components::Get<Framework::DataNodeComponent>();
+    DataTable = Components::Get<Framework::DataTableComponent>();
     Debugger = Components::Get<Framework::DebuggerComponent>();
     Download = Components::Get<Framework::DownloadComponent>();
     Entity = Components::Get<Framework::EntityComponent>();

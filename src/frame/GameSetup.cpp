@@ -1,19 +1,28 @@
 #include "frame/GameSetup.h"
 
+#include "forms/AddressableConfig.h"
+#include "forms/AddressableResourceComponent.h"
 #include "frame/GameComponents.h"
 #include "frame/GameEntry.h"
+#include "frame/LogManager.h"
+#include "frame/NativeLogx.h"
 #include "frame/TimerManager.h"
 #include "frame/UtilityToolsComponent.h"
 #include "frame/procedure/ProcedureLaunch.h"
 #include "frame/procedure/ProcedurePreload.h"
 #include "frame/procedure/ProcedureSplash.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/SceneFiles.h"
+#include "platform/core/Log.h"
 #include "platform/framework/CoreComponents.h"
+#include "platform/framework/DataTable.h"
 #include "platform/framework/GameEvent.h"
 #include "platform/framework/Procedure.h"
 #include "platform/framework/SettingComponent.h"
 #include "platform/framework/SoundComponent.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "playerdata/DataStore/JsonSettingHelper.h"
 
 namespace Korvani::Plinthra {
 namespace {
@@ -28,9 +37,11 @@ void BuildLauncher() {
         auto* object = Engine::GameObject::Create(name, entry);
         return object->AddComponent<T>();
     };
-    add.operator()<BaseComponent>("Base");
+    auto* base = add.operator()<BaseComponent>("Base");
+    base->gameObject()->AddComponent<AddressableResourceComponent>();
     add.operator()<ConfigComponent>("Config");
     add.operator()<DataNodeComponent>("Data Node");
+    add.operator()<DataTableComponent>("Data Table");
     add.operator()<DebuggerComponent>("Debugger");
     add.operator()<DownloadComponent>("Download");
     add.operator()<EntityComponent>("Entity");
@@ -43,12 +54,20 @@ void BuildLauncher() {
     auto* procedure = add.operator()<ProcedureComponent>("Procedure");
     add.operator()<ResourceComponent>("Resource");
     add.operator()<SceneComponent>("Scene");
-    add.operator()<SettingComponent>("Setting");
+    auto* setting = add.operator()<SettingComponent>("Setting");
+    DataStore::JsonSettingHelper::Register();
+    if (setting->UseHelper(DataStore::JsonSettingHelper::kTypeName) && !setting->Helper().Load()) {
+        Engine::Log::Warning("Setting", "settings file could not be loaded; starting with defaults");
+    }
     add.operator()<SoundComponent>("Sound");
     add.operator()<WebRequestComponent>("Web Request");
 
+    Engine::GameObject::Create("LogManager")->AddComponent<LogManager>();
+    Engine::GameObject::Create("NativeLogx")->AddComponent<NativeLogx>();
+
     auto* customs = Engine::GameObject::Create("Customs", entry);
     customs->AddComponent<BuiltinDataComponent>();
+    customs->AddComponent<AddressableConfig>();
     customs->AddComponent<TimerManager>();
     customs->AddComponent<UtilityToolsComponent>();
     customs->AddComponent<LGlobalDataComponent>();
@@ -64,6 +83,8 @@ void BuildLauncher() {
 
 void RegisterGameScenes() {
     Engine::World::RegisterScene(kLauncherScene, BuildLauncher);
+    Engine::SceneFiles::Install();
+    Engine::ComponentRegistry::Register<AddressableConfig>("AddressableConfig");
 }
 
 } // namespace Korvani::Plinthra

@@ -1,14 +1,45 @@
-// UI sounds and music by table row id, and the sound groups' mute and volume.
+// UI sounds and background music by table row id in the sound groups "UISound" and "Music", and the groups'
+// mute and volume, each change stored in the framework's settings.
 #pragma once
 
+#include <any>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
+
+namespace Framework {
+class SoundComponent;
+}
 
 namespace Korvani::Plinthra {
 
 class SoundExtension {
 public:
+    enum class SoundGroup { Music = 0, Sound = 1, UISound = 2 };
+    [[nodiscard]] static std::string_view GroupName(SoundGroup group) noexcept;
+
+    // Serial id of the sound, 0 when the table or row is missing. Sound switch off: it plays at volume 0.
+    static int PlayUISound(Framework::SoundComponent* soundComponent, int uiSoundId, const std::any& userData = {},
+                           bool loop = false);
+    // Serial id of the new track; nullopt (the current track plays on) when the row is missing.
+    static std::optional<int> PlayBGMMusic(Framework::SoundComponent* soundComponent, int musicId);
+    static void StopMusic(Framework::SoundComponent* soundComponent);
+    // Mutes "Music" when asked to or when the music switch is off.
+    static void RefreshBGMMusicMute(Framework::SoundComponent* soundComponent, bool mute);
+    static void Mute(Framework::SoundComponent* soundComponent, const std::string& soundGroupName, bool mute);
+    static void SetVolume(Framework::SoundComponent* soundComponent, const std::string& soundGroupName, float volume);
+    // The same on GameEntry::Sound.
     static void Mute(const std::string& soundGroupName, bool mute);
     static void SetVolume(const std::string& soundGroupName, float volume);
+
+    [[nodiscard]] static std::optional<int> MusicSerialId() noexcept { return s_MusicSerialId; }
+    // The file behind an "Assets/Plinthra/Audio/..." path: the catalogue's when it has one, else the sound
+    // generated for it (same folder and name, ".wav") in the asset folder.
+    [[nodiscard]] static std::filesystem::path ResolveAsset(std::string_view assetPath);
+
+private:
+    static inline std::optional<int> s_MusicSerialId;
 };
 
 } // namespace Korvani::Plinthra

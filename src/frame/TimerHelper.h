@@ -1,22 +1,66 @@
 // The server-synchronised clock: the game server's UTC time carried forward by the engine's real-time
-// counter, with the device clock until the first answer.
+// counter, asked for at start, when the game regains focus and when the network comes back. Until the
+// first answer, and after four failed requests in a row, it follows the device clock.
 #pragma once
 
 #include "frame/SceneSingleton.h"
+#include "platform/net/Http.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Korvani::Plinthra {
 
 class TimerHelper : public SceneSingleton<TimerHelper> {
 public:
+    static constexpr const char* kServerTimePath = "/fenmoor/get_server_time.php";
+    // Stored preference: 1 keeps the clock on the device and never asks the server.
+    static constexpr const char* kUserLocalTimeKey = "UserLocalTime";
+    static constexpr int MAX_TIME_OF_TRY = 3;
+    static constexpr int timeOutTime = 7;
+
     void Init() override;
-    // Stamps the clock with the device time now.
+    // Stamps the clock with the device time now, unless a server time has already set it.
     void OnInit();
 
+    // Ticks (100 ns from 0001-01-01) of the server clock now; the device UTC clock until it is set.
+    [[nodiscard]] std::int64_t GetServerUtcNow() const;
+    // Ticks of the local wall clock now, refreshed every frame.
+    [[nodiscard]] std::int64_t GetServerLocalNow() const;
+    // Ticks of the server clock now in the device's time zone.
+    [[nodiscard]] std::int64_t GetServerTimeLocal() const;
+    // Unix seconds of the device UTC clock (not the server clock).
+    [[nodiscard]] static std::int64_t GetLocalTimestamp();
+
+    [[nodiscard]] bool isServerTimeSet() const noexcept { return _isServerTimeSetted; }
+    [[nodiscard]] bool isRequesting() const noexcept { return _isRequestingServerTime; }
+    [[nodiscard]] bool isWaitingForNetwork() const noexcept { return _waitNetConnection; }
+    [[nodiscard]] const std::string& serverTimeUrl() const noexcept { return _serverTimeUrl; }
+
+    void Update() override;
+    void OnApplicationFocus(bool hasFocus) override;
+
+protected:
+    void OnDestroyed() override;
+
 private:
-    std::int64_t _serverTimeReceivedMillis = 0;
-    double _serverTimeReceivedAt = 0;
+    void StartRequestCycle();
+    Engine::Routine RequestCycle();
+    void SetServerTime(const std::string& text);
+    void Refresh();
+    [[nodiscard]] double ElapsedSinceReceived() const;
+
+    std::string _serverTimeUrl;
+    std::int64_t _serverTimeReceivedTime = 0;      // ticks, UTC
+    std::int64_t _serverTimeReceivedLocalTime = 0; // ticks, local
+    double _serverTimeReceivedAt = 0;              // engine real time
+    bool _isRequestingServerTime = false;
+    bool _isServerTimeSetted = false;
+    int timeOfTry = 0;
+    bool _waitNetConnection = false;
+    std::int64_t _serverUtcNow = 0;
+    std::int64_t _serverUtcNow2LocalTime = 0;
+    Engine::HttpHandle _request;
 };
 
 } // namespace Korvani::Plinthra

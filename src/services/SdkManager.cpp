@@ -2,6 +2,7 @@
 
 #include "frame/GlobalVariables.h"
 #include "platform/core/Log.h"
+#include "playerdata/UserDataManager.h"
 
 void SdkManager::InitSDK() {
     StartRoutine(StartKits());
@@ -10,6 +11,10 @@ void SdkManager::InitSDK() {
 Engine::Routine SdkManager::StartKits() {
     co_await Engine::NextFrame();
     Engine::Log::Info("SDK", "starting the analytics kit");
+    // The first use of the save: loads or creates it and starts the save scheduler.
+    if (auto* users = Korvani::Plinthra::UserDataManager::Instance()) {
+        (void)users->GetUserData();
+    }
     Engine::Log::Info("SDK", "starting the attribution kit");
     // Desktop builds are not sold through the Amazon store.
     GlobalVariables::Channel = "GooglePlay";

@@ -82,3 +82,17 @@ TEST(Device, LanguageFromLocale) {
         EXPECT_EQ(Engine::Device::LanguageFromLocale(locale), expected) << locale;
     }
 }
+
+TEST(DataFolder, MarksOnlyAFolderItMadeOrFoundEmpty) {
+    fs::path root = GameHarness::MakeTempDir();
+    fs::create_directories(root / "used");
+    std::ofstream(root / "used" / "letter.txt") << "not the game's";
+    std::string error;
+    ASSERT_TRUE(Engine::DataFolder::Init(root / "used", &error)) << error;
+    EXPECT_FALSE(Engine::DataFolder::IsGameFolder());
+    ASSERT_TRUE(Engine::DataFolder::Init(root / "new", &error)) << error;
+    EXPECT_TRUE(Engine::DataFolder::IsGameFolder());
+    ASSERT_TRUE(Engine::DataFolder::Init(root / "new", &error)) << error;
+    EXPECT_TRUE(Engine::DataFolder::IsGameFolder()) << "the marker stays on later runs";
+    fs::remove_all(root);
+}

@@ -124,3 +124,26 @@ TEST(Timers, OneShotPeriodicAndCancel) {
     h.Step(10);
     EXPECT_EQ(every, 5);
 }
+
+TEST(Routine, UntilPredicateIsCheckedEachFrameAndFreedOnce) {
+    GameHarness h(EmptyWorld());
+    bool ready = false;
+    int done = 0;
+    auto* host = GameObject::Create("Host")->AddComponent<Host>();
+    host->StartRoutine([](bool* r, int* d) -> Engine::Routine {
+        co_await Engine::Until([r] { return *r; });
+        ++*d;
+    }(&ready, &done));
+    // A second routine stopped while it waits: its predicate goes with it.
+    auto second = host->StartRoutine([](bool* r) -> Engine::Routine {
+        co_await Engine::Until([r] { return *r && false; });
+    }(&ready));
+    h.Step(3);
+    EXPECT_EQ(done, 0);
+    ready = true;
+    h.Step();
+    EXPECT_EQ(done, 1);
+    host->StopRoutine(second);
+    h.Step();
+    EXPECT_EQ(Engine::Routines::Count(), 0);
+}

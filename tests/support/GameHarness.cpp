@@ -4,6 +4,7 @@
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
 #include "platform/core/WallClock.h"
+#include "platform/net/Http.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -25,6 +26,8 @@ fs::path GameHarness::MakeTempDir(const std::string& prefix) {
 
 GameHarness::GameHarness(HarnessOptions options) : m_options(std::move(options)) {
     Engine::Log::SetConsoleEnabled(!m_options.quietLog);
+    // No request of a test may leave the machine.
+    Engine::Http::SetLoopbackOnly(true);
     if (m_options.dataDir.empty()) {
         m_dataDir = MakeTempDir() / "data";
         m_ownsDir = !m_options.keepDataDir;
@@ -37,6 +40,7 @@ GameHarness::GameHarness(HarnessOptions options) : m_options(std::move(options))
     ro.audio = false;
     ro.fixedDelta = m_options.fixedDelta;
     ro.dataDir = m_dataDir;
+    ro.configFile = m_options.configFile;
     m_runtime = std::make_unique<Engine::Runtime>(ro);
     std::string error;
     if (!m_runtime->Init(&error)) {

@@ -20,6 +20,8 @@ struct HarnessOptions {
     std::filesystem::path dataDir; // empty: a new temporary folder, removed afterwards
     bool keepDataDir = false;      // leave the folder for a second run (restarts)
     bool quietLog = true;          // console log off; tests subscribe to what they check
+    // Read instead of the shipped configuration, as --config does.
+    std::filesystem::path configFile;
 };
 
 class GameHarness {

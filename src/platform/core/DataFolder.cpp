@@ -57,8 +57,12 @@ bool DataFolder::Init(const fs::path& dir, std::string* error) {
     if (chosen.filename().empty()) {
         chosen = chosen.parent_path();
     }
+    bool fresh = !fs::exists(chosen, ec) || (fs::is_directory(chosen, ec) && fs::is_empty(chosen, ec));
     if (!CheckWritable(chosen, error)) {
         return false;
+    }
+    if (fresh) {
+        std::ofstream(chosen / kMarkerFile) << "Plinthra data folder\n";
     }
     fs::path prefs = chosen;
     prefs += ".prefs";
@@ -94,6 +98,15 @@ const fs::path& DataFolder::AssetPath() {
 
 void DataFolder::SetAssetPath(const fs::path& dir) {
     g_assets = dir;
+}
+
+} // namespace Engine
+
+namespace Engine {
+
+bool DataFolder::IsGameFolder() {
+    std::error_code ec;
+    return !g_data.empty() && fs::is_regular_file(g_data / kMarkerFile, ec);
 }
 
 } // namespace Engine

@@ -14,6 +14,11 @@ public:
     [[nodiscard]] static bool Init(const std::filesystem::path& dir, std::string* error);
     [[nodiscard]] static const std::filesystem::path& Path();
     [[nodiscard]] static std::filesystem::path PrefsFolder();
+    // True when the data folder carries the game's marker file, written when the game made the folder or found
+    // it empty. Only such a folder may be wiped wholesale (account deletion): a folder given by hand that already
+    // held other files never gets the marker.
+    [[nodiscard]] static bool IsGameFolder();
+    static constexpr const char* kMarkerFile = ".plinthra-data";
 
     // build/assets beside the executable unless set otherwise.
     [[nodiscard]] static const std::filesystem::path& AssetPath();

@@ -4,6 +4,10 @@
 
 #include <curl/curl.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -115,6 +119,37 @@ bool HasLineBreak(const std::string& text) {
     return text.find_first_of("\r\n") != std::string::npos;
 }
 
+// The host of an absolute url, lower case, without user info, port or IPv6 brackets.
+std::string HostOf(const std::string& url) {
+    const size_t scheme = url.find("://");
+    if (scheme == std::string::npos) {
+        return {};
+    }
+    std::string rest = url.substr(scheme + 3);
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    if (const size_t at = rest.rfind('@'); at != std::string::npos) {
+        rest.erase(0, at + 1);
+    }
+    std::string host;
+    if (!rest.empty() && rest.front() == '[') {
+        host = rest.substr(1, rest.find(']') == std::string::npos ? std::string::npos : rest.find(']') - 1);
+    } else {
+        host = rest.substr(0, rest.find(':'));
+    }
+    std::transform(host.begin(), host.end(), host.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return host;
+}
+
+// Refuses to open a socket to anything but 127.0.0.1, whatever name resolved to it or redirected there.
+curl_socket_t OpenLoopbackSocket(void* /*user*/, curlsocktype /*purpose*/, curl_sockaddr* address) {
+    if (address->family != AF_INET ||
+        reinterpret_cast<const sockaddr_in*>(&address->addr)->sin_addr.s_addr != htonl(INADDR_LOOPBACK)) {
+        return CURL_SOCKET_BAD;
+    }
+    return socket(address->family, address->socktype, address->protocol);
+}
+
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     const size_t bytes = size * count;
@@ -145,6 +180,7 @@ public:
     }
     void SetCaBundle(std::string path) { m_caBundle = std::move(path); }
     void SetHttpsRequired(bool required) { m_httpsRequired = required; }
+    void SetLoopbackOnly(bool loopbackOnly) { m_loopbackOnly = loopbackOnly; }
     [[nodiscard]] int PendingCount() const { return static_cast<int>(m_active.size() + m_failing.size()); }
 
 private:
@@ -163,6 +199,7 @@ private:
     std::vector<std::shared_ptr<Transfer>> m_finishing;
     std::string m_caBundle;
     bool m_httpsRequired = true;
+    bool m_loopbackOnly = false;
     bool m_polling = false;
 };
 
@@ -204,6 +241,10 @@ std::string HttpDetail::Transfers::Configure(Transfer& transfer, const HttpReque
     }
     if (m_httpsRequired && !StartsWithHttps(request.url)) {
         return "only https urls are allowed";
+    }
+    if (m_loopbackOnly && HostOf(request.url) != "127.0.0.1") {
+        Log::Error("Http", "refused " + RedactUrl(request.url) + ": only 127.0.0.1 may be reached in this run");
+        return "host refused: only 127.0.0.1 may be reached in this run";
     }
     for (const auto& [name, value] : request.headers) {
         if (name.empty() || HasLineBreak(name) || HasLineBreak(value)) {
@@ -253,6 +294,9 @@ std::string HttpDetail::Transfers::Configure(Transfer& transfer, const HttpReque
     ok = ok && curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
+    if (m_loopbackOnly) {
+        ok = ok && curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &OpenLoopbackSocket) == CURLE_OK;
+    }
     if (!m_caBundle.empty()) {
         ok = ok && curl_easy_setopt(easy, CURLOPT_CAINFO, m_caBundle.c_str()) == CURLE_OK;
     }
@@ -467,6 +511,10 @@ void Http::SetCaBundle(std::string path) {
 
 void Http::SetHttpsRequired(bool required) {
     Instance().SetHttpsRequired(required);
+}
+
+void Http::SetLoopbackOnly(bool loopbackOnly) {
+    Instance().SetLoopbackOnly(loopbackOnly);
 }
 
 int Http::PendingCount() {

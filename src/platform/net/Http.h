@@ -82,6 +82,9 @@ public:
     static void SetCaBundle(std::string path);
     // On by default. Redirects are followed to https only, whatever this says.
     static void SetHttpsRequired(bool required);
+    // For test runs: every host but 127.0.0.1 is refused, also after a redirect, so that a stray request
+    // fails loudly instead of leaving the machine. Off by default.
+    static void SetLoopbackOnly(bool loopbackOnly);
 
     // Transfers sent and not yet finished or cancelled.
     [[nodiscard]] static int PendingCount();

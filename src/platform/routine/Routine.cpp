@@ -82,14 +82,17 @@ std::suspend_always Routine::promise_type::await_transform(RealSeconds s) noexce
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(Until u) noexcept {
+std::suspend_always Routine::promise_type::await_transform(const Until& u) noexcept {
     wait = {};
     wait.kind = WaitState::Kind::Condition;
-    wait.condition = std::move(u.condition);
+    std::unique_ptr<std::function<bool()>> owned(u.Take());
+    if (owned) {
+        wait.condition = std::move(*owned);
+    }
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(Routine child) noexcept {
+std::suspend_always Routine::promise_type::await_transform(Routine&& child) noexcept {
     wait = {};
     wait.kind = WaitState::Kind::Child;
     Routine::Handle h = child.Release();

@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace Engine {
 
@@ -19,8 +20,19 @@ struct Seconds {
 struct RealSeconds {
     double seconds = 0;
 };
-struct Until {
-    std::function<bool()> condition;
+// Waits until the predicate holds, checked once a frame. g++ 12 copies and destroys a lambda written inside a
+// co_await expression more than once, so the predicate may capture only what needs no destruction (this, pointers,
+// references, numbers, WeakRefs); anything else is refused when it compiles.
+class Until {
+public:
+    template <class F> explicit Until(F&& predicate) : m_condition(new std::function<bool()>(predicate)) {
+        static_assert(std::is_trivially_destructible_v<std::decay_t<F>>,
+                      "capture only pointers, references or plain values in an Until predicate");
+    }
+    [[nodiscard]] std::function<bool()>* Take() const noexcept { return m_condition; }
+
+private:
+    std::function<bool()>* m_condition;
 };
 
 class Routine {
@@ -49,8 +61,8 @@ public:
         std::suspend_always await_transform(NextFrame) noexcept;
         std::suspend_always await_transform(Seconds s) noexcept;
         std::suspend_always await_transform(RealSeconds s) noexcept;
-        std::suspend_always await_transform(Until u) noexcept;
-        std::suspend_always await_transform(Routine child) noexcept;
+        std::suspend_always await_transform(const Until& u) noexcept;
+        std::suspend_always await_transform(Routine&& child) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -1,0 +1,16 @@
+#include "forms/AddressableManager.h"
+
+#include "platform/assets/Assets.h"
+#include "platform/core/Log.h"
+
+namespace Korvani::Plinthra {
+
+std::shared_ptr<Engine::Asset> AddressableManager::LoadSysAsset(std::string_view key) {
+    Engine::AssetLoadResult result = Engine::Assets::Load(key);
+    if (result.status == Engine::AssetStatus::InvalidKey) {
+        Engine::Log::Error("Assets", result.error);
+    }
+    return result.asset;
+}
+
+} // namespace Korvani::Plinthra

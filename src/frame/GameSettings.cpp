@@ -1,0 +1,167 @@
+#include "frame/GameSettings.h"
+
+#include "platform/core/DataFolder.h"
+#include "platform/core/Log.h"
+#include "platform/net/Http.h"
+#include "platform/scene/Runtime.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+constexpr const char* kCategory = "Config";
+
+GameSettingsValues& Current() {
+    static GameSettingsValues values;
+    return values;
+}
+
+void Apply() {
+    Engine::Http::SetCaBundle(Current().caBundle);
+}
+
+// Reads one key into `out` when present and of the right type; a wrong type is reported and ignored.
+class Reader {
+public:
+    Reader(const nlohmann::json& object, std::string source) : m_object(object), m_source(std::move(source)) {}
+
+    void Text(const char* key, std::string& out) const {
+        if (const nlohmann::json* v = Find(key)) {
+            if (v->is_string()) {
+                out = v->get<std::string>();
+            } else {
+                WrongType(key, "a text");
+            }
+        }
+    }
+    void Flag(const char* key, bool& out) const {
+        if (const nlohmann::json* v = Find(key)) {
+            if (v->is_boolean()) {
+                out = v->get<bool>();
+            } else {
+                WrongType(key, "true or false");
+            }
+        }
+    }
+    void Account(const char* key, SignInAccount& out) const {
+        const nlohmann::json* v = Find(key);
+        if (v == nullptr) {
+            return;
+        }
+        if (!v->is_object()) {
+            WrongType(key, R"(an object with "id" and "name")");
+            return;
+        }
+        Reader inner(*v, m_source + ": " + key);
+        inner.Text("id", out.id);
+        inner.Text("name", out.name);
+    }
+    [[nodiscard]] Reader Object(const char* key) const {
+        const nlohmann::json* v = Find(key);
+        if (v != nullptr && !v->is_object()) {
+            WrongType(key, "an object");
+            v = nullptr;
+        }
+        static const nlohmann::json kEmpty = nlohmann::json::object();
+        return {v != nullptr ? *v : kEmpty, m_source + ": " + key};
+    }
+
+private:
+    [[nodiscard]] const nlohmann::json* Find(const char* key) const {
+        auto it = m_object.find(key);
+        return it == m_object.end() ? nullptr : &*it;
+    }
+    void WrongType(const char* key, const char* expected) const {
+        Engine::Log::Warning(kCategory,
+                             m_source + ": \"" + key + "\" should be " + expected + "; the built-in value stays");
+    }
+
+    const nlohmann::json& m_object;
+    std::string m_source;
+};
+} // namespace
+
+const GameSettingsValues& GameSettings::Get() {
+    return Current();
+}
+
+void GameSettings::Set(GameSettingsValues values) {
+    Current() = std::move(values);
+    Apply();
+}
+
+void GameSettings::Reset() {
+    Set(GameSettingsValues{});
+}
+
+bool GameSettings::Load(const std::filesystem::path& file) {
+    GameSettingsValues values;
+    const std::string source = file.string();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Engine::Log::Error(kCategory, "configuration file " + source + " cannot be read; using the built-in values");
+        Set(std::move(values));
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::exception& ex) {
+        Engine::Log::Error(kCategory, "configuration file " + source + " is not valid JSON (" + ex.what() +
+                                          "); using the built-in values");
+        Set(std::move(values));
+        return false;
+    }
+    if (!document.is_object()) {
+        Engine::Log::Error(kCategory,
+                           "configuration file " + source + " does not hold a JSON object; using the built-in values");
+        Set(std::move(values));
+        return false;
+    }
+    Reader read(document, source);
+    read.Text("gameServer", values.gameServer);
+    read.Text("caBundle", values.caBundle);
+    read.Text("supportMail", values.supportMail);
+    read.Text("packageName", values.packageName);
+    read.Text("appVersion", values.appVersion);
+    read.Flag("amazonStore", values.amazonStore);
+    read.Text("settingsPassPhrase", values.settingsPassPhrase);
+    read.Text("developerPassCode", values.developerPassCode);
+    Reader accounts = read.Object("signInAccounts");
+    accounts.Account("google", values.googleAccount);
+    accounts.Account("facebook", values.facebookAccount);
+    accounts.Account("apple", values.appleAccount);
+    // A relative bundle sits beside the configuration file, wherever the game is started from.
+    if (!values.caBundle.empty() && std::filesystem::path(values.caBundle).is_relative()) {
+        values.caBundle = (file.parent_path() / values.caBundle).string();
+    }
+    Set(std::move(values));
+    Engine::Log::Info(kCategory, "configuration read from " + source);
+    return true;
+}
+
+bool GameSettings::LoadForRun() {
+    std::filesystem::path file;
+    if (const Engine::Runtime* runtime = Engine::Runtime::Current()) {
+        file = runtime->options().configFile;
+    }
+    if (file.empty()) {
+        file = Engine::DataFolder::AssetPath() / kFileName;
+    }
+    return Load(file);
+}
+
+std::string GameSettings::GameServerUrl(std::string_view path) {
+    std::string base = Current().gameServer;
+    if (base.empty()) {
+        return {};
+    }
+    while (!base.empty() && base.back() == '/') {
+        base.pop_back();
+    }
+    return base.append(path);
+}

@@ -1,0 +1,52 @@
+// What a deployment changes, read at start from "config.json" beside the executable or from --config:
+// the game server's base address, a CA bundle, the support mail, product values, the settings pass
+// phrase, the developer pass code and the accounts that the desktop sign-in stand-ins report. A missing
+// key keeps its built-in default; a missing or broken file is one log line and the defaults.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// An account a desktop sign-in stand-in reports; an empty id means none.
+struct SignInAccount {
+    std::string id;
+    std::string name;
+};
+
+struct GameSettingsValues {
+    // Scheme, host and port, e.g. "https://game.example:8443". Empty: every game-server request fails at
+    // once and the game plays offline.
+    std::string gameServer;
+    // PEM file trusted instead of the system store; empty uses the system store.
+    std::string caBundle;
+    std::string supportMail = "support@quendal.example";
+    std::string packageName = "com.quendal.game.plinthra";
+    std::string appVersion = "1.0.0";
+    bool amazonStore = false;
+    std::string settingsPassPhrase = "Plinthra.Settings.Qu3ndal#29!";
+    std::string developerPassCode = "quendl417";
+    SignInAccount googleAccount;
+    SignInAccount facebookAccount;
+    SignInAccount appleAccount;
+};
+
+class GameSettings {
+public:
+    static constexpr const char* kFileName = "config.json";
+
+    [[nodiscard]] static const GameSettingsValues& Get();
+    // Replaces every value and applies the CA bundle to the HTTP client.
+    static void Set(GameSettingsValues values);
+    // The built-in defaults.
+    static void Reset();
+
+    // The defaults overlaid with the file's keys. False (defaults kept, one error line) when the file is
+    // missing or is not a JSON object; a key of the wrong type keeps its default with a warning.
+    static bool Load(const std::filesystem::path& file);
+    // The run's file: the --config flag when given, else "config.json" in the build's assets.
+    static bool LoadForRun();
+
+    // The game server's base address followed by `path`; empty while no server is configured.
+    [[nodiscard]] static std::string GameServerUrl(std::string_view path);
+};

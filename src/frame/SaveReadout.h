@@ -1,0 +1,17 @@
+// The few facts of the player save that the frame's reports carry (the feedback mail, crash-report keys).
+// Each answers nothing while the game has no player save to read.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace Korvani::Plinthra::SaveReadout {
+
+// True while a player save exists.
+[[nodiscard]] bool Available();
+// The player's level.
+[[nodiscard]] std::optional<int> Level();
+// The save's player id.
+[[nodiscard]] std::optional<std::string> Uid();
+
+} // namespace Korvani::Plinthra::SaveReadout

@@ -1,0 +1,139 @@
+#include "platform/storage/SaveSerializer.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/WallClock.h"
+#include "platform/storage/AtomicFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace Engine {
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kCategory = "Storage";
+
+std::optional<std::string> ReadWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return buffer.str();
+}
+
+void SyncFolder(const fs::path& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+std::string Stamp() {
+    std::time_t seconds = static_cast<std::time_t>(WallClock::NowUnixSeconds());
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    return text;
+}
+} // namespace
+
+fs::path SaveSerializer::TempPath(const fs::path& path) {
+    fs::path p = path;
+    p += ".tmp";
+    return p;
+}
+
+fs::path SaveSerializer::BackupPath(const fs::path& path) {
+    fs::path p = path;
+    p += ".tmp.bak";
+    return p;
+}
+
+bool SaveSerializer::Write(const fs::path& path, std::string_view text) {
+    const fs::path tmp = TempPath(path);
+    const fs::path bak = BackupPath(path);
+    std::error_code ec;
+    // A temporary left by an interrupted write is never a save; start it afresh.
+    fs::remove(tmp, ec);
+    if (!AtomicFile::Write(tmp, text)) {
+        return false;
+    }
+    if (fs::exists(path, ec)) {
+        fs::remove(bak, ec);
+        // The old save is held by a second name rather than moved, so the save path never stands empty.
+        if (::link(path.c_str(), bak.c_str()) != 0) {
+            fs::copy_file(path, bak, fs::copy_options::overwrite_existing, ec);
+            if (ec) {
+                Log::Warning(kCategory, "cannot hold the previous save " + path.string() + ": " + ec.message());
+            }
+        }
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        Log::Error(kCategory, "cannot replace " + path.string() + ": " + std::strerror(errno));
+        fs::remove(tmp, ec);
+        fs::remove(bak, ec);
+        return false;
+    }
+    SyncFolder(path.parent_path());
+    fs::remove(bak, ec);
+    return true;
+}
+
+std::optional<std::string> SaveSerializer::Read(const fs::path& path) {
+    std::error_code ec;
+    if (fs::exists(path, ec)) {
+        auto bytes = ReadWhole(path);
+        if (!bytes) {
+            Log::Error(kCategory, "cannot read " + path.string());
+        }
+        return bytes;
+    }
+    if (fs::exists(BackupPath(path), ec)) {
+        Log::Warning(kCategory, path.string() + " is missing; reading the copy held while it was replaced");
+        return ReadWhole(BackupPath(path));
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> SaveSerializer::ReadBackup(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::exists(BackupPath(path), ec)) {
+        return std::nullopt;
+    }
+    return ReadWhole(BackupPath(path));
+}
+
+std::optional<fs::path> SaveSerializer::KeepAside(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        return std::nullopt;
+    }
+    const std::string base = path.string() + ".unreadable-" + Stamp();
+    fs::path aside = base;
+    for (int n = 1; fs::exists(aside, ec); ++n) {
+        aside = base + "-" + std::to_string(n);
+    }
+    fs::rename(path, aside, ec);
+    if (ec) {
+        Log::Error(kCategory, "cannot keep " + path.string() + " aside: " + ec.message());
+        return std::nullopt;
+    }
+    SyncFolder(path.parent_path());
+    Log::Warning(kCategory, path.string() + " could not be understood and is kept as " + aside.string());
+    return aside;
+}
+
+} // namespace Engine

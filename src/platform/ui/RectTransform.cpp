@@ -1,0 +1,108 @@
+#include "platform/ui/RectTransform.h"
+
+namespace Engine {
+
+RectTransform* RectOf(const GameObject* object) {
+    return object != nullptr ? object->GetComponent<RectTransform>() : nullptr;
+}
+
+RectTransform* RectTransform::parentRect() const {
+    return gameObject() != nullptr ? RectOf(gameObject()->parent()) : nullptr;
+}
+
+Vec2 RectTransform::size() const {
+    Vec2 s = sizeDelta;
+    if (const RectTransform* parent = parentRect()) {
+        const Vec2 ps = parent->size();
+        s.x += (anchorMax.x - anchorMin.x) * ps.x;
+        s.y += (anchorMax.y - anchorMin.y) * ps.y;
+    }
+    return s;
+}
+
+RectF RectTransform::rect() const {
+    const Vec2 s = size();
+    return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+}
+
+void RectTransform::SetSize(Vec2 wanted) {
+    const Vec2 now = size();
+    sizeDelta = sizeDelta + (wanted - now);
+}
+
+void RectTransform::StretchOverParent() {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    sizeDelta = {0, 0};
+    SetAnchoredPosition({0, 0});
+}
+
+Vec2 RectTransform::AnchorReference() const {
+    const RectTransform* parent = parentRect();
+    if (parent == nullptr) {
+        return {0, 0};
+    }
+    const RectF pr = parent->rect();
+    const Vec2 lo{pr.x + anchorMin.x * pr.w, pr.y + anchorMin.y * pr.h};
+    const Vec2 hi{pr.x + anchorMax.x * pr.w, pr.y + anchorMax.y * pr.h};
+    return {lo.x + (hi.x - lo.x) * pivot.x, lo.y + (hi.y - lo.y) * pivot.y};
+}
+
+void RectTransform::Remember() {
+    m_reference = AnchorReference();
+    m_referenceParent = gameObject() != nullptr ? gameObject()->parent() : nullptr;
+    m_hasReference = true;
+}
+
+Vec2 RectTransform::anchoredPosition() const {
+    const Vec3& p = transform().localPosition;
+    const Vec2 ref = AnchorReference();
+    return {p.x - ref.x, p.y - ref.y};
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 position) {
+    const Vec2 ref = AnchorReference();
+    Vec3& p = transform().localPosition;
+    p.x = ref.x + position.x;
+    p.y = ref.y + position.y;
+    Remember();
+}
+
+void RectTransform::SetAnchoredX(float x) {
+    SetAnchoredPosition({x, anchoredPosition().y});
+}
+
+void RectTransform::SetAnchoredY(float y) {
+    SetAnchoredPosition({anchoredPosition().x, y});
+}
+
+void RectTransform::KeepAnchoredPosition() {
+    GameObject* parent = gameObject()->parent();
+    if (!m_hasReference || !m_referenceParent.Is(parent) || (parent != nullptr && !m_referenceParent)) {
+        Remember();
+        return;
+    }
+    const Vec2 ref = AnchorReference();
+    if (ref.x != m_reference.x || ref.y != m_reference.y) {
+        Vec3& p = transform().localPosition;
+        p.x += ref.x - m_reference.x;
+        p.y += ref.y - m_reference.y;
+        m_reference = ref;
+    }
+}
+
+void RectTransform::GetWorldCorners(Vec3 (&corners)[4]) const {
+    const RectF r = rect();
+    const Transform& t = transform();
+    corners[0] = t.TransformPoint({r.x, r.y, 0});
+    corners[1] = t.TransformPoint({r.x, r.y + r.h, 0});
+    corners[2] = t.TransformPoint({r.x + r.w, r.y + r.h, 0});
+    corners[3] = t.TransformPoint({r.x + r.w, r.y, 0});
+}
+
+Vec2 RectTransform::WorldToLocal(Vec3 world) const {
+    const Vec3 p = transform().InverseTransformPoint(world);
+    return {p.x, p.y};
+}
+
+} // namespace Engine

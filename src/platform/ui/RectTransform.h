@@ -1,0 +1,55 @@
+// The rectangle of an interface node inside its parent's: anchors (fractions of the parent rectangle), pivot
+// (fraction of its own), anchored position (pivot from the anchor point) and size difference (size beyond the
+// anchors' span). The object's transform stays the one truth for position, scale and rotation; this keeps
+// the anchored position when the parent's rectangle changes.
+#pragma once
+
+#include "platform/render/RenderTypes.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/GameObject.h"
+
+namespace Engine {
+
+class RectTransform : public Component {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 sizeDelta{100.0f, 100.0f};
+
+    [[nodiscard]] Vec2 anchoredPosition() const;
+    void SetAnchoredPosition(Vec2 position);
+    void SetAnchoredX(float x);
+    void SetAnchoredY(float y);
+
+    // The rectangle's size, and the rectangle in its own space (y up; x, y the lower-left corner).
+    [[nodiscard]] Vec2 size() const;
+    [[nodiscard]] RectF rect() const;
+    // Sets the size by changing the size difference; the anchors stay.
+    void SetSize(Vec2 size);
+    // Anchors (0,0)-(1,1), no size difference, anchored at (0,0): covers the parent.
+    void StretchOverParent();
+
+    // Corners in world space: lower-left, upper-left, upper-right, lower-right.
+    void GetWorldCorners(Vec3 (&corners)[4]) const;
+    // A world point in this rectangle's own space.
+    [[nodiscard]] Vec2 WorldToLocal(Vec3 world) const;
+
+    [[nodiscard]] RectTransform* parentRect() const;
+    // The layout pass: moves the object when its anchor point moved since the last pass (the parent
+    // resized), so the anchored position holds. A new parent is taken as it is.
+    void KeepAnchoredPosition();
+
+private:
+    [[nodiscard]] Vec2 AnchorReference() const;
+    void Remember();
+
+    Vec2 m_reference{};
+    WeakRef<GameObject> m_referenceParent;
+    bool m_hasReference = false;
+};
+
+// The rectangle of an object, or nullptr.
+[[nodiscard]] RectTransform* RectOf(const GameObject* object);
+
+} // namespace Engine

@@ -1,0 +1,459 @@
+#include "playerdata/UserData.h"
+
+#include "frame/DebugUtils.h"
+#include "frame/Utils.h"
+#include "platform/codec/Json.h"
+#include "platform/core/DataFolder.h"
+#include "platform/core/Device.h"
+#include "platform/storage/SaveSerializer.h"
+#include "playerdata/UserDataManager.h"
+#include "services/analytics/TALogUserPropertyManager.h"
+#include "services/analytics/TaInitFinishEventArgs.h"
+
+#include <limits>
+
+namespace Korvani::Plinthra {
+using nlohmann::json;
+
+namespace {
+
+// A member whose value does not fit its field: the whole text is refused, so a damaged save is kept
+// aside instead of being half read and then overwritten.
+class BadMember : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::int64_t ReadInteger(const json& value, const char* name, std::int64_t low, std::int64_t high) {
+    if (value.is_number_unsigned()) {
+        auto u = value.get<std::uint64_t>();
+        if (u <= static_cast<std::uint64_t>(high)) {
+            return static_cast<std::int64_t>(u);
+        }
+    } else if (value.is_number_integer()) {
+        auto i = value.get<std::int64_t>();
+        if (i >= low && i <= high) {
+            return i;
+        }
+    }
+    throw BadMember(std::string("member ") + name + " is not a fitting integer");
+}
+
+void Put(json& out, const char* name, const std::string& text) {
+    out[name] = text.empty() ? json(nullptr) : json(text);
+}
+void Put(json& out, const char* name, std::int32_t v) {
+    out[name] = v;
+}
+void Put(json& out, const char* name, std::int64_t v) {
+    out[name] = v;
+}
+void Put(json& out, const char* name, bool v) {
+    out[name] = v;
+}
+void Put(json& out, const char* name, float v) {
+    out[name] = v;
+}
+void Put(json& out, const char* name, const UserData::IntMap& map) {
+    json object = json::object();
+    for (const auto& [key, v] : map) {
+        object[key] = v;
+    }
+    out[name] = std::move(object);
+}
+void Put(json& out, const char* name, const UserData::TextMap& map) {
+    json object = json::object();
+    for (const auto& [key, v] : map) {
+        object[key] = v;
+    }
+    out[name] = std::move(object);
+}
+void Put(json& out, const char* name, const UserData::IntList& list) {
+    out[name] = list;
+}
+void Put(json& out, const char* name, const std::vector<std::shared_ptr<BubbleCellData>>& cells) {
+    json array = json::array();
+    for (const auto& cell : cells) {
+        if (cell) {
+            array.push_back({{"row", cell->row}, {"col", cell->col}});
+        }
+    }
+    out[name] = std::move(array);
+}
+
+// Members that are missing keep the field's default; null keeps it too, except for texts (unset).
+void Take(const json& in, const char* name, std::string& text) {
+    const json* v = Engine::Json::Find(in, name);
+    if (v == nullptr) {
+        return;
+    }
+    if (v->is_null()) {
+        text.clear();
+    } else if (v->is_string()) {
+        text = v->get<std::string>();
+    } else {
+        throw BadMember(std::string("member ") + name + " is not a text");
+    }
+}
+void Take(const json& in, const char* name, std::int32_t& field) {
+    if (const json* v = Engine::Json::Find(in, name)) {
+        field = static_cast<std::int32_t>(
+            ReadInteger(*v, name, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    }
+}
+void Take(const json& in, const char* name, std::int64_t& field) {
+    if (const json* v = Engine::Json::Find(in, name)) {
+        field =
+            ReadInteger(*v, name, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
+    }
+}
+void Take(const json& in, const char* name, bool& field) {
+    if (const json* v = Engine::Json::Find(in, name)) {
+        if (!v->is_boolean()) {
+            throw BadMember(std::string("member ") + name + " is not a boolean");
+        }
+        field = v->get<bool>();
+    }
+}
+void Take(const json& in, const char* name, float& field) {
+    if (const json* v = Engine::Json::Find(in, name)) {
+        if (!v->is_number()) {
+            throw BadMember(std::string("member ") + name + " is not a number");
+        }
+        field = v->get<float>();
+    }
+}
+const json* Container(const json& in, const char* name, bool array) {
+    const json* v = Engine::Json::Find(in, name);
+    if (v == nullptr || v->is_null()) {
+        return nullptr;
+    }
+    if (array ? !v->is_array() : !v->is_object()) {
+        throw BadMember(std::string("member ") + name + (array ? " is not a list" : " is not an object"));
+    }
+    return v;
+}
+void Take(const json& in, const char* name, UserData::IntMap& map) {
+    if (const json* v = Container(in, name, false)) {
+        UserData::IntMap read;
+        for (const auto& [key, entry] : v->items()) {
+            read[key] = static_cast<std::int32_t>(ReadInteger(entry, name, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+        }
+        map = std::move(read);
+    }
+}
+void Take(const json& in, const char* name, UserData::TextMap& map) {
+    if (const json* v = Container(in, name, false)) {
+        UserData::TextMap read;
+        for (const auto& [key, entry] : v->items()) {
+            if (!entry.is_string()) {
+                throw BadMember(std::string("member ") + name + " holds a value that is not a text");
+            }
+            read[key] = entry.get<std::string>();
+        }
+        map = std::move(read);
+    }
+}
+void Take(const json& in, const char* name, UserData::IntList& list) {
+    if (const json* v = Container(in, name, true)) {
+        UserData::IntList read;
+        read.reserve(v->size());
+        for (const json& entry : *v) {
+            read.push_back(static_cast<std::int32_t>(ReadInteger(entry, name, std::numeric_limits<std::int32_t>::min(),
+                                                                 std::numeric_limits<std::int32_t>::max())));
+        }
+        list = std::move(read);
+    }
+}
+void Take(const json& in, const char* name, std::vector<std::shared_ptr<BubbleCellData>>& cells) {
+    if (const json* v = Container(in, name, true)) {
+        std::vector<std::shared_ptr<BubbleCellData>> read;
+        read.reserve(v->size());
+        for (const json& entry : *v) {
+            if (!entry.is_object()) {
+                throw BadMember(std::string("member ") + name + " holds a cell that is not an object");
+            }
+            auto cell = std::make_shared<BubbleCellData>();
+            Take(entry, "row", cell->row);
+            Take(entry, "col", cell->col);
+            read.push_back(std::move(cell));
+        }
+        cells = std::move(read);
+    }
+}
+
+template <class Visit> void ForEachMapField(UserMapData& m, Visit&& visit) {
+    visit("bubbleContentPositionY", m.bubbleContentPositionY);
+    visit("ballNum", m.ballNum);
+    visit("collectableBubbleNum", m.collectableBubbleNum);
+    visit("goalNum", m.goalNum);
+    visit("shootCount", m.shootCount);
+    visit("moveLeft10Displayed", m.moveLeft10Displayed);
+    visit("moveLeft5Displayed", m.moveLeft5Displayed);
+    visit("score", m.score);
+    visit("combo", m.combo);
+    visit("guideLineUsed", m.guideLineUsed);
+    visit("displayIgniteEffect", m.displayIgniteEffect);
+    visit("displayCannonShootEffect", m.displayCannonShootEffect);
+    visit("firstCharge", m.firstCharge);
+    visit("useSkillNum", m.useSkillNum);
+    visit("bubbleCellDatas", m.bubbleCellDatas);
+}
+
+} // namespace
+
+// The file format: one member per saved field, under the field's own name.
+class UserDataFields {
+public:
+    // Visits the same field of every object given, in file order.
+    template <class Visit, class... Saves> static void ForEach(Visit&& visit, Saves&... d) {
+        visit("uid", d.uid...);
+        visit("star", d.star...);
+        visit("highScore", d.highScore...);
+        visit("level", d.level...);
+        visit("life", d.life...);
+        visit("lifeConsumeTime", d.lifeConsumeTime...);
+        visit("gold", d.gold...);
+        visit("unlockBooster", d.unlockBooster...);
+        visit("booster", d.booster...);
+        visit("videoRewardBoosterToday", d.videoRewardBoosterToday...);
+        visit("lastQuitTM", d.lastQuitTM...);
+        visit("musicOn", d.musicOn...);
+        visit("soundOn", d.soundOn...);
+        visit("notificationOn", d.notificationOn...);
+        visit("unlimitedLife", d.unlimitedLife...);
+        visit("unlimitedLifeTM", d.unlimitedLifeTM...);
+        visit("unlimitedLifeStartTM", d.unlimitedLifeStartTM...);
+        visit("streakWinCount", d.streakWinCount...);
+        visit("superStreakStartTM", d.superStreakStartTM...);
+        visit("superStreakWaitTM", d.superStreakWaitTM...);
+        visit("superStreakWaitStartTM", d.superStreakWaitStartTM...);
+        visit("lifeUseupRewardVideoPlayTM", d.lifeUseupRewardVideoPlayTM...);
+        visit("lotteryRewardVideoPlayTM", d.lotteryRewardVideoPlayTM...);
+        visit("numberOfLotteryUsedToday", d.numberOfLotteryUsedToday...);
+        visit("lastAppResumeAdTime", d.lastAppResumeAdTime...);
+        visit("attendence", d.attendence...);
+        visit("lastLoginTM", d.lastLoginTM...);
+        visit("achievement", d.achievement...);
+        visit("connectedFacebook", d.connectedFacebook...);
+        visit("loginCount", d.loginCount...);
+        visit("firstLoginTM", d.firstLoginTM...);
+        visit("firstTMCanSend", d.firstTMCanSend...);
+        visit("facebookId", d.facebookId...);
+        visit("appleUserID", d.appleUserID...);
+        visit("googleUserID", d.googleUserID...);
+        visit("deviceID", d.deviceID...);
+        visit("email", d.email...);
+        visit("userFinishedGuides", d.userFinishedGuides...);
+        visit("userFinishedGraphTeach", d.userFinishedGraphTeach...);
+        visit("userFinishedTextTeach", d.userFinishedTextTeach...);
+        visit("userMapData", d.userMapData...);
+    }
+
+    static json Write(const UserData& d) {
+        json out = json::object();
+        // The visitor only reads here.
+        ForEach(
+            [&out]<class T>(const char* name, T& field) {
+                if constexpr (std::is_same_v<T, std::shared_ptr<UserMapData>>) {
+                    json map = json::object();
+                    if (field) {
+                        ForEachMapField(*field, [&map](const char* n, auto& f) { Put(map, n, f); });
+                    }
+                    out[name] = std::move(map);
+                } else {
+                    Put(out, name, field);
+                }
+            },
+            const_cast<UserData&>(d));
+        return out;
+    }
+
+    static void Read(const json& in, UserData& d) {
+        ForEach(
+            [&in]<class T>(const char* name, T& field) {
+                if constexpr (std::is_same_v<T, std::shared_ptr<UserMapData>>) {
+                    if (const json* v = Container(in, name, false)) {
+                        auto map = std::make_shared<UserMapData>();
+                        ForEachMapField(*map, [v](const char* n, auto& f) { Take(*v, n, f); });
+                        field = std::move(map);
+                    }
+                } else {
+                    Take(in, name, field);
+                }
+            },
+            d);
+    }
+};
+
+UserData::UserData()
+    : userMapData(std::make_shared<::Korvani::Plinthra::UserMapData>()),
+      m_savePath(Engine::DataFolder::Path() / kFileName) {
+    m_subscriptions.On<TaInitFinishEventArgs>([](void*, TaInitFinishEventArgs&) {
+        if (auto* properties = TALogUserPropertyManager::Instance()) {
+            properties->TALogCommonPropertys();
+        }
+    });
+}
+
+std::string UserData::Serialize() const {
+    return Engine::Json::Dump(UserDataFields::Write(*this));
+}
+
+std::shared_ptr<UserData> UserData::Deserialize(std::string_view text) {
+    auto parsed = Engine::Json::Parse(text);
+    if (!parsed) {
+        DebugUtils::LogError(DebugType::UserData, "the save is not JSON text");
+        return nullptr;
+    }
+    if (!parsed->is_object()) {
+        DebugUtils::LogError(DebugType::UserData, "the save is not a JSON object");
+        return nullptr;
+    }
+    auto loaded = std::make_shared<UserData>();
+    try {
+        UserDataFields::Read(*parsed, *loaded);
+    } catch (const std::exception& e) {
+        DebugUtils::LogError(DebugType::UserData, std::string("the save cannot be read: ") + e.what());
+        return nullptr;
+    }
+    return loaded;
+}
+
+void UserData::Save() {
+    if (auto* manager = UserDataManager::Instance()) {
+        manager->CheckVideoReward();
+    }
+    if (!Engine::SaveSerializer::Write(m_savePath, Serialize())) {
+        throw SaveError("cannot write " + m_savePath.string());
+    }
+}
+
+namespace {
+// The save on disk, or the copy held during an interrupted exchange. A save that cannot be understood is
+// kept aside under a time-stamped name first, so starting afresh never replaces it.
+std::shared_ptr<UserData> LoadStored(const std::filesystem::path& path) {
+    if (auto bytes = Engine::SaveSerializer::Read(path)) {
+        if (auto loaded = UserData::Deserialize(*bytes)) {
+            return loaded;
+        }
+    } else if (!std::filesystem::exists(path)) {
+        return nullptr;
+    }
+    auto aside = Engine::SaveSerializer::KeepAside(path);
+    DebugUtils::LogError(DebugType::UserData, "the save " + path.string() + " cannot be read; kept as " +
+                                                  (aside ? aside->string() : std::string("(could not move it)")) +
+                                                  ", trying the backup copy");
+    if (auto backup = Engine::SaveSerializer::ReadBackup(path)) {
+        if (auto loaded = UserData::Deserialize(*backup)) {
+            DebugUtils::Log(DebugType::UserData, "the backup copy of the save was read");
+            return loaded;
+        }
+    }
+    DebugUtils::LogError(DebugType::UserData, "no readable save; a new one starts");
+    return nullptr;
+}
+} // namespace
+
+bool UserData::Recover() {
+    try {
+        auto loaded = LoadStored(m_savePath);
+        if (!loaded) {
+            return false;
+        }
+        TakeLoaded(*loaded);
+        CheckUserData();
+        if (auto* properties = TALogUserPropertyManager::Instance()) {
+            properties->TALogCommonPropertys();
+        }
+        return true;
+    } catch (const std::exception& e) {
+        DebugUtils::LogError(DebugType::UserData, std::string("Recover: ") + e.what());
+        return false;
+    }
+}
+
+void UserData::TakeLoaded(UserData& loaded) {
+    uid = Engine::Device::UniqueIdentifier();
+    // The last non-empty id wins: social network over Google over Apple.
+    AppleUserID(loaded.appleUserID);
+    GoogleUserID(loaded.googleUserID);
+    FacebookId(loaded.facebookId);
+    const std::string keepUid = uid;
+    const std::string keepFacebookId = facebookId;
+    const std::string keepAppleUserID = appleUserID;
+    const std::string keepGoogleUserID = googleUserID;
+    const std::string keepDeviceID = deviceID;
+    // Containers and the snapshot are taken over as they are.
+    UserDataFields::ForEach([](const char*, auto& mine, auto& theirs) { mine = theirs; }, *this, loaded);
+    uid = keepUid;
+    facebookId = keepFacebookId;
+    appleUserID = keepAppleUserID;
+    googleUserID = keepGoogleUserID;
+    deviceID = keepDeviceID;
+    loginCount = loaded.loginCount + 1;
+    if (!userMapData) {
+        userMapData = std::make_shared<::Korvani::Plinthra::UserMapData>();
+    }
+}
+
+void UserData::CheckUserData() {
+    if (UserDataManager::GetIntervalDay(lastQuitTM) > 0) {
+        videoRewardBoosterToday = 0;
+        numberOfLotteryUsedToday = 0;
+    }
+    const std::int32_t sinceLastLogin = UserDataManager::GetIntervalDay(lastLoginTM);
+    if (lastLoginTM <= 0 || sinceLastLogin > 1) {
+        attendence = 1;
+    } else if (sinceLastLogin == 1) {
+        attendence += 1;
+    }
+    lastLoginTM = Utils::GetCurrentDayZeroTimeUTC();
+    if (firstLoginTM <= 0) {
+        firstLoginTM = Utils::GetTimeNow();
+    }
+}
+
+void UserData::ResetAccount() {
+    facebookId.clear();
+    appleUserID.clear();
+    googleUserID.clear();
+}
+
+void UserData::FacebookId(std::string value) {
+    if (value.empty()) {
+        return;
+    }
+    googleUserID.clear();
+    appleUserID.clear();
+    facebookId = std::move(value);
+}
+
+void UserData::AppleUserID(std::string value) {
+    if (value.empty()) {
+        return;
+    }
+    googleUserID.clear();
+    facebookId.clear();
+    appleUserID = std::move(value);
+}
+
+void UserData::GoogleUserID(std::string value) {
+    if (value.empty()) {
+        return;
+    }
+    appleUserID.clear();
+    facebookId.clear();
+    googleUserID = std::move(value);
+}
+
+void UserData::UserMapData(std::shared_ptr<::Korvani::Plinthra::UserMapData> value) {
+    userMapData = value ? std::move(value) : std::make_shared<::Korvani::Plinthra::UserMapData>();
+}
+
+std::any UserData::ReadValue(const std::string& key) {
+    throw std::logic_error("UserData.Read(" + key + ") is not implemented");
+}
+
+} // namespace Korvani::Plinthra

@@ -1,0 +1,130 @@
+#include "frame/GameComponents.h"
+#include "frame/GameEntry.h"
+#include "frame/LoadedTables.h"
+#include "frame/SoundExtension.h"
+#include "frame/datatable/DRMusic.h"
+#include "frame/datatable/DRUISound.h"
+#include "platform/framework/SettingComponent.h"
+#include "platform/framework/SoundComponent.h"
+#include "support/GameHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace Korvani::Plinthra;
+using Plinthra::Test::GameHarness;
+using Plinthra::Test::HarnessOptions;
+
+namespace {
+
+// The game booted past its launch procedure, with the shipped sound tables loaded.
+struct SoundBoot {
+    explicit SoundBoot(HarnessOptions options = {}) : h(options) {
+        h.Step(3);
+        Plinthra::Test::LoadCompiledTable<DRUISound>();
+        Plinthra::Test::LoadCompiledTable<DRMusic>();
+    }
+    GameHarness h;
+};
+
+TEST(SoundSettings, AFreshInstallHasTheDefaultGroupSettings) {
+    SoundBoot boot;
+    auto* setting = GameEntry::Setting;
+    auto* sound = GameEntry::Sound;
+    ASSERT_NE(setting, nullptr);
+    ASSERT_NE(sound, nullptr);
+    const std::pair<const char*, float> groups[] = {{"Music", 0.3f}, {"Sound", 1.0f}, {"UISound", 1.0f}};
+    for (const auto& [group, volume] : groups) {
+        const std::string name = group;
+        EXPECT_FLOAT_EQ(setting->GetFloat("Setting." + name + "Volume", -1.0f), volume) << name;
+        EXPECT_FALSE(setting->GetBool("Setting." + name + "Muted", true)) << name;
+        EXPECT_FLOAT_EQ(sound->GetSoundGroup(name)->volume, volume) << name;
+        EXPECT_FALSE(sound->GetSoundGroup(name)->mute) << name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(boot.h.dataDir() / "Plinthra.dat"));
+}
+
+TEST(SoundSettings, MusicSwitchMutesTheMusicGroupAndIsStored) {
+    HarnessOptions options;
+    options.dataDir = GameHarness::MakeTempDir("plinthra-sound");
+    options.keepDataDir = true;
+    {
+        SoundBoot boot(options);
+        GameEntry::LGlobaData->musicOn = false;
+        std::optional<int> track = SoundExtension::PlayBGMMusic(GameEntry::Sound, 1);
+        ASSERT_TRUE(track.has_value());
+        EXPECT_TRUE(GameEntry::Sound->GetSoundGroup("Music")->mute);
+        EXPECT_TRUE(GameEntry::Setting->GetBool("Setting.MusicMuted"));
+        const Framework::PlayingSound* playing = GameEntry::Sound->GetPlayingSound(*track);
+        ASSERT_NE(playing, nullptr);
+        EXPECT_EQ(playing->group, "Music");
+        EXPECT_TRUE(playing->params.loop);
+        EXPECT_EQ(playing->file.filename(), "MapTheme.wav");
+        EXPECT_TRUE(std::filesystem::exists(playing->file)) << playing->file;
+
+        // An unknown row leaves the current track playing.
+        EXPECT_FALSE(SoundExtension::PlayBGMMusic(GameEntry::Sound, 999).has_value());
+        EXPECT_EQ(SoundExtension::MusicSerialId(), track);
+        EXPECT_NE(GameEntry::Sound->GetPlayingSound(*track), nullptr);
+
+        GameEntry::LGlobaData->musicOn = true;
+        SoundExtension::RefreshBGMMusicMute(GameEntry::Sound, true); // an ad silences the music regardless
+        EXPECT_TRUE(GameEntry::Sound->GetSoundGroup("Music")->mute);
+        SoundExtension::RefreshBGMMusicMute(GameEntry::Sound, false);
+        EXPECT_FALSE(GameEntry::Sound->GetSoundGroup("Music")->mute);
+        SoundExtension::RefreshBGMMusicMute(GameEntry::Sound, false);
+        GameEntry::LGlobaData->musicOn = false;
+        SoundExtension::RefreshBGMMusicMute(GameEntry::Sound, false);
+    }
+    SoundBoot again(options);
+    EXPECT_TRUE(GameEntry::Setting->GetBool("Setting.MusicMuted"));
+    EXPECT_TRUE(GameEntry::Sound->GetSoundGroup("Music")->mute); // applied again at launch
+    std::filesystem::remove_all(options.dataDir);
+}
+
+TEST(SoundSettings, SoundSwitchPlaysUISoundsSilentlyWithoutMutingTheGroup) {
+    SoundBoot boot;
+    GameEntry::LGlobaData->soundOn = false;
+    const int id = SoundExtension::PlayUISound(GameEntry::Sound, 1, {}, true);
+    ASSERT_GT(id, 0);
+    const Framework::PlayingSound* playing = GameEntry::Sound->GetPlayingSound(id);
+    ASSERT_NE(playing, nullptr);
+    EXPECT_EQ(playing->group, "UISound");
+    EXPECT_EQ(playing->params.volumeInSoundGroup, 0.0f);
+    EXPECT_FALSE(GameEntry::Sound->GetSoundGroup("UISound")->mute);
+    EXPECT_FALSE(GameEntry::Setting->GetBool("Setting.UISoundMuted", false));
+
+    GameEntry::LGlobaData->soundOn = true;
+    const int audible = SoundExtension::PlayUISound(GameEntry::Sound, 1, {}, true);
+    EXPECT_GT(GameEntry::Sound->GetPlayingSound(audible)->params.volumeInSoundGroup, 0.0f);
+    EXPECT_EQ(SoundExtension::PlayUISound(GameEntry::Sound, 9999), 0);
+}
+
+TEST(SoundSettings, GroupChangesAreStoredOnlyForExistingGroups) {
+    SoundBoot boot;
+    const std::size_t before = GameEntry::Setting->Helper().GetAllSettingNames().size();
+    SoundExtension::Mute(GameEntry::Sound, "", true);
+    SoundExtension::SetVolume(GameEntry::Sound, "Nope", 0.5f);
+    EXPECT_EQ(GameEntry::Setting->Helper().GetAllSettingNames().size(), before);
+
+    SoundExtension::SetVolume(GameEntry::Sound, "UISound", 0.25f);
+    SoundExtension::Mute(GameEntry::Sound, "Sound", true);
+    EXPECT_FLOAT_EQ(GameEntry::Setting->GetFloat("Setting.UISoundVolume"), 0.25f);
+    EXPECT_TRUE(GameEntry::Setting->GetBool("Setting.SoundMuted"));
+    EXPECT_FLOAT_EQ(GameEntry::Sound->GetSoundGroup("UISound")->volume, 0.25f);
+}
+
+TEST(SoundSettings, StoppedMusicFadesOutAndIsForgotten) {
+    SoundBoot boot;
+    std::optional<int> first = SoundExtension::PlayBGMMusic(GameEntry::Sound, 1);
+    std::optional<int> second = SoundExtension::PlayBGMMusic(GameEntry::Sound, 3);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(SoundExtension::MusicSerialId(), second);
+    SoundExtension::StopMusic(GameEntry::Sound);
+    EXPECT_FALSE(SoundExtension::MusicSerialId().has_value());
+    boot.h.StepSeconds(1.2f);
+    EXPECT_EQ(GameEntry::Sound->GetPlayingSound(*second), nullptr);
+}
+
+} // namespace
