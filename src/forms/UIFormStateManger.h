@@ -1,27 +1,55 @@
-// The popup queue: popup states wait here, each under its type and user-data key, and run one at a time.
-// It survives scene loads.
+// The popup queue: states wait first in, first out, each under its type and user-data key (a push that
+// duplicates a pending one is dropped), and run one at a time, only while the game is in its main
+// procedure, at most one start a frame. It survives scene loads.
 #pragma once
 
+#include "forms/UIFormState.h"
+#include "forms/UIFormStateType.h"
 #include "frame/SceneSingleton.h"
 
+#include <any>
 #include <cstddef>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace Korvani::Plinthra {
 
 class UIFormStateManger : public SceneSingleton<UIFormStateManger> {
 public:
+    using Factory = std::function<std::unique_ptr<UIFormState>()>;
+
+    void PushState(UIFormStateType type, std::any userData = {});
     // Drops every pending state and its key; a running state is left alone.
     void Clear();
-    [[nodiscard]] std::size_t PendingCount() const noexcept { return m_pending.size(); }
+
+    [[nodiscard]] UIFormState* CurrState() const noexcept { return currState.get(); }
+    [[nodiscard]] std::size_t PendingCount() const noexcept { return m_StateList.size(); }
+    [[nodiscard]] bool HasPending(const std::string& key) const { return m_StateDict.contains(key); }
+    [[nodiscard]] static std::string KeyOf(UIFormStateType type, const std::any& userData);
+
+    // The state class of a type; the game's states are known from the start, tests may add their own.
+    static void RegisterState(UIFormStateType type, Factory factory);
+
+    void Update() override;
 
 protected:
     void OnCreated() override;
 
 private:
-    std::vector<std::pair<int, std::string>> m_pending;
+    friend class UIFormState;
+    void Release(UIFormState& state);
+    void RunNext();
+
+    std::unique_ptr<UIFormState> currState;
+    std::map<std::string, UIFormState*> m_StateDict;
+    std::deque<std::pair<std::string, std::unique_ptr<UIFormState>>> m_StateList;
+    // States that ended inside one of their own calls; freed on the next frame.
+    std::vector<std::unique_ptr<UIFormState>> m_finished;
+    int m_unhashable = 0;
 };
 
 } // namespace Korvani::Plinthra

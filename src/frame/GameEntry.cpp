@@ -14,6 +14,7 @@
 #include "platform/framework/Procedure.h"
 #include "platform/framework/SettingComponent.h"
 #include "platform/framework/SoundComponent.h"
+#include "platform/framework/UIComponent.h"
 #include "platform/scene/GameObject.h"
 
 namespace Korvani::Plinthra {
@@ -46,6 +47,7 @@ void GameEntry::Start() {
     Scene = Components::Get<Framework::SceneComponent>();
     Setting = Components::Get<Framework::SettingComponent>();
     Sound = Components::Get<Framework::SoundComponent>();
+    UI = Components::Get<Framework::UIComponent>();
     WebRequest = Components::Get<Framework::WebRequestComponent>();
 
     BuiltinData = Components::Get<BuiltinDataComponent>();

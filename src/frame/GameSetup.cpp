@@ -2,6 +2,8 @@
 
 #include "forms/AddressableConfig.h"
 #include "forms/AddressableResourceComponent.h"
+#include "forms/ArtSprites.h"
+#include "forms/UIFormSetup.h"
 #include "frame/GameComponents.h"
 #include "frame/GameEntry.h"
 #include "frame/LogManager.h"
@@ -20,6 +22,7 @@
 #include "platform/framework/Procedure.h"
 #include "platform/framework/SettingComponent.h"
 #include "platform/framework/SoundComponent.h"
+#include "platform/framework/UIComponent.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "playerdata/DataStore/JsonSettingHelper.h"
@@ -60,6 +63,10 @@ void BuildLauncher() {
         Engine::Log::Warning("Setting", "settings file could not be loaded; starting with defaults");
     }
     add.operator()<SoundComponent>("Sound");
+    // The sprites first, so the forms and the mask find their pictures.
+    auto* ui = Engine::GameObject::Create("UI", entry);
+    ui->AddComponent<ArtSprites>();
+    UIFormSetup::Install(ui->AddComponent<UIComponent>());
     add.operator()<WebRequestComponent>("Web Request");
 
     Engine::GameObject::Create("LogManager")->AddComponent<LogManager>();

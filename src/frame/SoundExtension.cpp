@@ -31,12 +31,12 @@ template <class Row> const Row* FindRow(int id) {
     return table != nullptr && table->IsLoaded() ? table->GetDataRow(id) : nullptr;
 }
 
-bool SoundOn() {
-    return GameEntry::LGlobaData == nullptr || GameEntry::LGlobaData->soundOn;
+bool OpenAudio() {
+    return GameEntry::LGlobaData == nullptr || GameEntry::LGlobaData->OpenAudio();
 }
 
-bool MusicOn() {
-    return GameEntry::LGlobaData == nullptr || GameEntry::LGlobaData->musicOn;
+bool OpenMusic() {
+    return GameEntry::LGlobaData == nullptr || GameEntry::LGlobaData->OpenMusic();
 }
 
 void StoreSetting(const std::function<void(Framework::SettingComponent&)>& store) {
@@ -83,7 +83,7 @@ int SoundExtension::PlayUISound(Framework::SoundComponent* soundComponent, int u
     Framework::PlaySoundParams params;
     params.loop = loop;
     params.priority = row->Priority();
-    params.volumeInSoundGroup = SoundOn() ? row->Volume() : 0.0f;
+    params.volumeInSoundGroup = OpenAudio() ? row->Volume() : 0.0f;
     const std::string asset = AssetUtility::GetUISoundAsset(row->AssetName());
     const int serialId =
         soundComponent->PlaySound(ResolveAsset(asset), std::string(GroupName(SoundGroup::UISound)), params);
@@ -123,7 +123,7 @@ void SoundExtension::StopMusic(Framework::SoundComponent* soundComponent) {
 }
 
 void SoundExtension::RefreshBGMMusicMute(Framework::SoundComponent* soundComponent, bool mute) {
-    Mute(soundComponent, std::string(GroupName(SoundGroup::Music)), mute || !MusicOn());
+    Mute(soundComponent, std::string(GroupName(SoundGroup::Music)), mute || !OpenMusic());
 }
 
 void SoundExtension::Mute(Framework::SoundComponent* soundComponent, const std::string& soundGroupName, bool mute) {

@@ -1,8 +1,21 @@
 #include "frame/UtilityToolsComponent.h"
 
+#include "forms/BackFormEventArgs.h"
+#include "forms/CloseUIFormEventArgs.h"
+#include "forms/UIExtension.h"
 #include "frame/GameEntry.h"
 #include "frame/LanguageManager.h"
 #include "frame/datatable/DRLanguageconfig.h"
+#include "levelscreens/GameForm.h"
+#include "levelscreens/GuideForm.h"
+#include "levelscreens/TextTeachForm.h"
+#include "map/MainForm.h"
+#include "map/StoryForm.h"
+#include "platform/core/Input.h"
+#include "platform/framework/GameEvent.h"
+#include "platform/framework/UIComponent.h"
+
+#include <algorithm>
 
 namespace Korvani::Plinthra {
 namespace {
@@ -66,6 +79,53 @@ std::string UtilityToolsComponent::ReadLanguageconfig(int id, Engine::SystemLang
         }
     }
     return text;
+}
+
+void UtilityToolsComponent::Update() {
+    if (Engine::Input::GetKeyDown(Engine::Key::Back)) {
+        ResponseReturnButton();
+    }
+}
+
+void UtilityToolsComponent::ResponseReturnButton() {
+    Framework::UIComponent* ui = GameEntry::UI;
+    if (ui == nullptr) {
+        return;
+    }
+    std::vector<Framework::UIForm*> answering;
+    for (Framework::UIForm* form : ui->GetAllLoadedUIForms()) {
+        if (form->UIResponseReturn() == 1 && form->uiGroup() != nullptr) {
+            answering.push_back(form);
+        }
+    }
+    if (answering.empty()) {
+        return;
+    }
+    std::stable_sort(answering.begin(), answering.end(), [](Framework::UIForm* a, Framework::UIForm* b) {
+        if (a->uiGroup() != b->uiGroup()) {
+            return a->uiGroup()->Depth() > b->uiGroup()->Depth();
+        }
+        return a->DepthInUIGroup() > b->DepthInUIGroup();
+    });
+    Framework::UIForm* target = answering.front();
+    Framework::UIFormLogic* logic = target->Logic();
+    if (dynamic_cast<GuideForm*>(logic) != nullptr || dynamic_cast<TextTeachForm*>(logic) != nullptr) {
+        return;
+    }
+    Framework::EventComponent* events = GameEntry::Event != nullptr ? GameEntry::Event : Framework::Events();
+    if (events == nullptr) {
+        return;
+    }
+    if (dynamic_cast<GameForm*>(logic) != nullptr || dynamic_cast<MainForm*>(logic) != nullptr ||
+        dynamic_cast<StoryForm*>(logic) != nullptr) {
+        events->Fire(this, BackFormEventArgs::Acquire());
+        return;
+    }
+    events->Fire(this, CloseUIFormEventArgs::Create(target->UIFormAssetName()));
+}
+
+void UtilityToolsComponent::OpenTipForm(const std::string& tipContent) {
+    UIExtension::OpenUIForm(GameEntry::UI, UIFormId::TipForm, tipContent);
 }
 
 } // namespace Korvani::Plinthra

@@ -14,6 +14,14 @@ public:
     // backslash-n pair turned into a line break; empty when the table or the row is missing.
     [[nodiscard]] static std::string
     ReadLanguageconfig(int id, Engine::SystemLanguage language = Engine::SystemLanguage::Unknown);
+
+    // The back key (Escape, which Android's back button produces) went down this frame: answer it.
+    void Update() override;
+    // Closes the top-most open form that answers the back key; a root screen gets the back event instead,
+    // and a tutorial on top swallows the key.
+    void ResponseReturnButton();
+    // The toast with this text.
+    void OpenTipForm(const std::string& tipContent);
 };
 
 } // namespace Korvani::Plinthra

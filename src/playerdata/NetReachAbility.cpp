@@ -1,7 +1,7 @@
 #include "playerdata/NetReachAbility.h"
 
+#include "frame/DebugUtils.h"
 #include "platform/core/Application.h"
-#include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
 
 namespace Korvani::Plinthra {
@@ -16,7 +16,7 @@ bool NetReachAbility::NetworkConnection() {
 }
 
 int NetReachAbility::NetState() {
-    Engine::Log::Info("NetReachAbility", "CurrentNetState :" + std::to_string(static_cast<int>(realNetState)));
+    DebugUtils::Log(DebugType::NetWork, "CurrentNetState :" + std::to_string(static_cast<int>(realNetState)));
     switch (Engine::Application::internetReachability()) {
     case Engine::NetworkReachability::NotReachable:
         realNetState = RealNetState::NETWORK_NOT_REACH;

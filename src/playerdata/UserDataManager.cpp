@@ -52,8 +52,8 @@ void UserDataManager::initUserDataDefault(UserData& save) {
 
 void UserDataManager::InitUserMusicSetting(const UserData& save) {
     if (auto* global = GameEntry::LGlobaData) {
-        global->soundOn = save.SoundOn();
-        global->musicOn = save.MusicOn();
+        global->ChangeAudioSetting(save.SoundOn());
+        global->ChangeMusicSetting(save.MusicOn());
     }
 }
 

@@ -2,7 +2,15 @@
 
 #include "frame/GlobalVariables.h"
 #include "platform/core/Log.h"
+#include "playerdata/KVGooglePlayHelper.h"
 #include "playerdata/UserDataManager.h"
+#include "services/analytics/ThinkingAnalyticsManager.h"
+#include "services/social/KVFacebookHelper.h"
+
+void SdkManager::Start() {
+    gameObject()->AddComponent<KVFacebookHelper>();
+    gameObject()->AddComponent<Korvani::Plinthra::KVGooglePlayHelper>();
+}
 
 void SdkManager::InitSDK() {
     StartRoutine(StartKits());
@@ -11,6 +19,7 @@ void SdkManager::InitSDK() {
 Engine::Routine SdkManager::StartKits() {
     co_await Engine::NextFrame();
     Engine::Log::Info("SDK", "starting the analytics kit");
+    ThinkingAnalyticsManager::Start();
     // The first use of the save: loads or creates it and starts the save scheduler.
     if (auto* users = Korvani::Plinthra::UserDataManager::Instance()) {
         (void)users->GetUserData();

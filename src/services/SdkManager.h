@@ -12,6 +12,9 @@ public:
     static inline bool firebaseInitSuccess = false;
     [[nodiscard]] bool kitsStarted() const noexcept { return m_kitsStarted; }
 
+    // Adds the social-network and game sign-in components to this object.
+    void Start() override;
+
 private:
     Engine::Routine StartKits();
     bool m_kitsStarted = false;

@@ -6,6 +6,7 @@
 #include "frame/datatable/DRUISound.h"
 #include "platform/framework/SettingComponent.h"
 #include "platform/framework/SoundComponent.h"
+#include "playerdata/UserDataManager.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ TEST(SoundSettings, MusicSwitchMutesTheMusicGroupAndIsStored) {
     options.keepDataDir = true;
     {
         SoundBoot boot(options);
-        GameEntry::LGlobaData->musicOn = false;
+        GameEntry::LGlobaData->ChangeMusicSetting(false);
         std::optional<int> track = SoundExtension::PlayBGMMusic(GameEntry::Sound, 1);
         ASSERT_TRUE(track.has_value());
         EXPECT_TRUE(GameEntry::Sound->GetSoundGroup("Music")->mute);
@@ -68,13 +69,13 @@ TEST(SoundSettings, MusicSwitchMutesTheMusicGroupAndIsStored) {
         EXPECT_EQ(SoundExtension::MusicSerialId(), track);
         EXPECT_NE(GameEntry::Sound->GetPlayingSound(*track), nullptr);
 
-        GameEntry::LGlobaData->musicOn = true;
+        GameEntry::LGlobaData->ChangeMusicSetting(true);
         SoundExtension::RefreshBGMMusicMute(GameEntry::Sound, true); // an ad silences the music regardless
         EXPECT_TRUE(GameEntry::Sound->GetSoundGroup("Music")->mute);
         SoundExtension::RefreshBGMMusicMute(GameEntry::Sound, false);
         EXPECT_FALSE(GameEntry::Sound->GetSoundGroup("Music")->mute);
         SoundExtension::RefreshBGMMusicMute(GameEntry::Sound, false);
-        GameEntry::LGlobaData->musicOn = false;
+        GameEntry::LGlobaData->ChangeMusicSetting(false);
         SoundExtension::RefreshBGMMusicMute(GameEntry::Sound, false);
     }
     SoundBoot again(options);
@@ -85,7 +86,7 @@ TEST(SoundSettings, MusicSwitchMutesTheMusicGroupAndIsStored) {
 
 TEST(SoundSettings, SoundSwitchPlaysUISoundsSilentlyWithoutMutingTheGroup) {
     SoundBoot boot;
-    GameEntry::LGlobaData->soundOn = false;
+    GameEntry::LGlobaData->ChangeAudioSetting(false);
     const int id = SoundExtension::PlayUISound(GameEntry::Sound, 1, {}, true);
     ASSERT_GT(id, 0);
     const Framework::PlayingSound* playing = GameEntry::Sound->GetPlayingSound(id);
@@ -95,10 +96,59 @@ TEST(SoundSettings, SoundSwitchPlaysUISoundsSilentlyWithoutMutingTheGroup) {
     EXPECT_FALSE(GameEntry::Sound->GetSoundGroup("UISound")->mute);
     EXPECT_FALSE(GameEntry::Setting->GetBool("Setting.UISoundMuted", false));
 
-    GameEntry::LGlobaData->soundOn = true;
+    GameEntry::LGlobaData->ChangeAudioSetting(true);
     const int audible = SoundExtension::PlayUISound(GameEntry::Sound, 1, {}, true);
     EXPECT_GT(GameEntry::Sound->GetPlayingSound(audible)->params.volumeInSoundGroup, 0.0f);
     EXPECT_EQ(SoundExtension::PlayUISound(GameEntry::Sound, 9999), 0);
+}
+
+// The settings buttons: the music switch mutes the group "Music" (and so its stored setting), the sound switch
+// only silences new UI sounds; both are written into the save and come back from it on the next start.
+TEST(SoundSettings, SwitchButtonsAreSavedAndActDifferently) {
+    HarnessOptions options;
+    options.dataDir = GameHarness::MakeTempDir("plinthra-switch");
+    options.keepDataDir = true;
+    {
+        SoundBoot boot(options);
+        LGlobalDataComponent* global = GameEntry::LGlobaData;
+        auto save = UserDataManager::Instance()->GetUserData();
+        boot.h.Step(); // the save scheduler it brings starts
+        ASSERT_TRUE(global->OpenMusic() && global->OpenAudio());
+
+        global->ChangeMusicSetting(false); // for this run only
+        EXPECT_FALSE(global->OpenMusic());
+        EXPECT_TRUE(save->MusicOn());
+        global->ChangeMusicSetting(true);
+
+        global->ChangeMusicSetting(); // the music button
+        SoundExtension::RefreshBGMMusicMute(GameEntry::Sound, false);
+        EXPECT_FALSE(global->OpenMusic());
+        EXPECT_FALSE(save->MusicOn());
+        EXPECT_TRUE(GameEntry::Sound->GetSoundGroup("Music")->mute);
+        EXPECT_TRUE(GameEntry::Setting->GetBool("Setting.MusicMuted"));
+
+        global->ChangeAudioSetting(); // the sound button
+        EXPECT_FALSE(global->OpenAudio());
+        EXPECT_FALSE(save->SoundOn());
+        EXPECT_FALSE(GameEntry::Sound->GetSoundGroup("UISound")->mute);
+        EXPECT_FALSE(GameEntry::Setting->GetBool("Setting.UISoundMuted", true));
+        const int id = SoundExtension::PlayUISound(GameEntry::Sound, 1);
+        ASSERT_GT(id, 0);
+        EXPECT_EQ(GameEntry::Sound->GetPlayingSound(id)->params.volumeInSoundGroup, 0.0f);
+
+        global->ChangeMusicSetting(); // pressed again: back on
+        SoundExtension::RefreshBGMMusicMute(GameEntry::Sound, false);
+        EXPECT_TRUE(save->MusicOn());
+        EXPECT_FALSE(GameEntry::Sound->GetSoundGroup("Music")->mute);
+        global->ChangeMusicSetting();
+        boot.h.SetFocus(false); // the save is written on focus loss
+        boot.h.Step();
+    }
+    SoundBoot again(options);
+    UserDataManager::Instance()->GetUserData();
+    EXPECT_FALSE(GameEntry::LGlobaData->OpenMusic());
+    EXPECT_FALSE(GameEntry::LGlobaData->OpenAudio());
+    std::filesystem::remove_all(options.dataDir);
 }
 
 TEST(SoundSettings, GroupChangesAreStoredOnlyForExistingGroups) {

@@ -26,6 +26,14 @@ std::uint8_t Quantise(float v, float noise) noexcept {
     return static_cast<std::uint8_t>(std::clamp(std::lround(v * 255.0f + noise), 0L, 255L));
 }
 
+// A coordinate as a pixel index within [0, limit]; a recipe's numbers may be far outside int, or not a number.
+int PixelIndex(float v, int limit) noexcept {
+    if (!(v > 0.0f)) {
+        return 0;
+    }
+    return v < static_cast<float>(limit) ? static_cast<int>(v) : limit;
+}
+
 // Weights of source pixels for each output pixel along one axis, shrinking by area or growing by a box.
 struct Tap {
     int first = 0;
@@ -66,10 +74,10 @@ void ArtCanvas::Fill(const ArtShape& shape, const ArtPaint& paint, float feather
     }
     const ShapeBounds b = shape.Bounds();
     const float margin = feather + 1.0f;
-    const int x0 = std::max(0, static_cast<int>(std::floor(b.minX - margin)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(b.minY - margin)));
-    const int x1 = std::min(m_width, static_cast<int>(std::ceil(b.maxX + margin)));
-    const int y1 = std::min(m_height, static_cast<int>(std::ceil(b.maxY + margin)));
+    const int x0 = PixelIndex(std::floor(b.minX - margin), m_width);
+    const int y0 = PixelIndex(std::floor(b.minY - margin), m_height);
+    const int x1 = PixelIndex(std::ceil(b.maxX + margin), m_width);
+    const int y1 = PixelIndex(std::ceil(b.maxY + margin), m_height);
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};

@@ -4,6 +4,8 @@
 #include "platform/core/Log.h"
 #include "platform/storage/AtomicFile.h"
 
+#include <cstdint>
+#include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
@@ -57,7 +59,16 @@ void Prefs::SaveIfDirty() {
 int Prefs::GetInt(const std::string& key, int defaultValue) {
     std::lock_guard lock(g_mutex);
     auto it = g_values.find(key);
-    return it != g_values.end() && it->is_number() ? it->get<int>() : defaultValue;
+    if (it == g_values.end() || !it->is_number()) {
+        return defaultValue;
+    }
+    // A hand-edited file may hold any number; one that an int cannot hold reads as the default.
+    const double value = it->get<double>();
+    if (!(value > static_cast<double>(std::numeric_limits<int>::min()) - 1.0 &&
+          value < static_cast<double>(std::numeric_limits<int>::max()) + 1.0)) {
+        return defaultValue;
+    }
+    return it->is_number_float() ? static_cast<int>(value) : static_cast<int>(it->get<std::int64_t>());
 }
 
 float Prefs::GetFloat(const std::string& key, float defaultValue) {

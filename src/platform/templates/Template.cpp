@@ -181,7 +181,7 @@ void RegisterBuiltIns() {
         static constexpr std::pair<const char*, FillMethod> kMethods[] = {{"Horizontal", FillMethod::Horizontal},
                                                                           {"Vertical", FillMethod::Vertical},
                                                                           {"Radial360", FillMethod::Radial360}};
-        p.Enum("type", img.type, kTypes);
+        p.Enum("imageType", img.type, kTypes);
         p.Enum("fillMethod", img.fillMethod, kMethods);
         p.Int("fillOrigin", img.fillOrigin);
         p.Float("fillAmount", img.fillAmount);

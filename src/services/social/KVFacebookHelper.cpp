@@ -1,11 +1,20 @@
 #include "services/social/KVFacebookHelper.h"
 
 #include "frame/DebugUtils.h"
+#include "frame/GameSettings.h"
 #include "frame/NetworkConfig.h"
+#include "frame/TestConfig.h"
 #include "frame/Utils.h"
 #include "platform/framework/GameEvent.h"
+#include "platform/sdk/DesktopSocialSignIn.h"
+#include "platform/sdk/SdkServices.h"
+#include "playerdata/AccountDialogs.h"
 #include "playerdata/AccountRefreshEventArgs.h"
+#include "playerdata/KVGooglePlayHelper.h"
 #include "playerdata/UserDataManager.h"
+#include "playerdata/UserDataNetwork.h"
+#include "services/analytics/ThinkingAnalyticsManager.h"
+#include "services/social/MainFormRefreshMessageEventArgs.h"
 
 #include <string>
 
@@ -25,6 +34,83 @@ KVFacebookHelper* KVFacebookHelper::Instance() noexcept {
 
 void KVFacebookHelper::Awake() {
     g_instance = this;
+    m_sdk = Engine::SdkServices::Social();
+    if (!m_sdk) {
+        const SignInAccount& account = GameSettings::Get().facebookAccount;
+        m_sdk = std::make_shared<Engine::DesktopSocialSignIn>(Engine::SdkAccount{account.id, account.name, {}});
+    }
+    m_sdk->Init([self = Engine::WeakRef<KVFacebookHelper>(this)] {
+        if (auto* helper = self.Get()) {
+            helper->m_initialised = true;
+        }
+    });
+}
+
+bool KVFacebookHelper::IsFacebookLoggedIn() const {
+    if (!m_initialised) {
+        DebugUtils::LogError(DebugType::Facebook, "get facebook login before fb init");
+        return false;
+    }
+    return m_sdk->IsLoggedIn();
+}
+
+void KVFacebookHelper::LoginWithFacebook() {
+    if (TestConfig::active) {
+        AuthCallback(Engine::SocialLoginResult{.error = "test configuration"});
+        return;
+    }
+    if (!m_initialised) {
+        DebugUtils::LogError(DebugType::Facebook, "LoginWithFacebook before fb init");
+        return;
+    }
+    if (auto* google = Korvani::Plinthra::KVGooglePlayHelper::Instance(); google != nullptr && google->IsLoggedIn()) {
+        google->LogOut(true);
+    }
+    if (m_loggingIn) {
+        return;
+    }
+    m_loggingIn = true;
+    m_sdk->LogIn({"public_profile"},
+                 [self = Engine::WeakRef<KVFacebookHelper>(this)](const Engine::SocialLoginResult& r) {
+                     if (auto* helper = self.Get()) {
+                         helper->AuthCallback(r);
+                     }
+                 });
+}
+
+void KVFacebookHelper::AuthCallback(const Engine::SocialLoginResult& result) {
+    m_loggingIn = false;
+    if (result.loggedIn && !result.userId.empty()) {
+        DebugUtils::Log(DebugType::Facebook, "logged in as " + result.userId);
+        AuthFinish();
+        return;
+    }
+    DebugUtils::Log(DebugType::Facebook,
+                    result.cancelled ? std::string("login cancelled") : "login failed: " + result.error);
+    Korvani::Plinthra::AccountDialogs::Open(Korvani::Plinthra::UIFormId::AccountLoginFailForm,
+                                            Korvani::Plinthra::AccountEnum::Facebook);
+}
+
+void KVFacebookHelper::AuthFinish() {
+    using Korvani::Plinthra::UserDataNetwork;
+    const std::string userId = m_sdk->UserId();
+    auto* manager = Korvani::Plinthra::UserDataManager::Instance();
+    auto* network = UserDataNetwork::Instance();
+    if (manager == nullptr || network == nullptr || userId.empty()) {
+        return;
+    }
+    auto save = manager->GetUserData();
+    auto before = UserDataNetwork::LinkedIds::Of(*save);
+    save->FacebookId(userId);
+    network->GetUserDataByAccountLoginEnum(Korvani::Plinthra::AccountEnum::Facebook, before);
+    ThinkingAnalyticsManager::Login(userId);
+}
+
+std::string KVFacebookHelper::AccessTokenFor(const std::string& userId) const {
+    if (!m_sdk || userId.empty() || !m_sdk->IsLoggedIn() || m_sdk->UserId() != userId) {
+        return {};
+    }
+    return m_sdk->AccessToken();
 }
 
 void KVFacebookHelper::OnDestroy() {
@@ -70,12 +156,14 @@ void KVFacebookHelper::LogOutFacebook() {
     _myFacebookDataDownloaded = false;
     StopRoutine(m_logOutTask);
     m_logOutTask = StartRoutine(LogOutTask());
+    ThinkingAnalyticsManager::Logout();
 }
 
 Engine::Routine KVFacebookHelper::LogOutTask() {
-    // The desktop build has no social session to end; listeners still hear that the account changed.
-    co_await Engine::NextFrame{};
+    m_sdk->LogOut();
+    co_await Engine::Until{[this] { return !m_sdk->IsLoggedIn(); }};
     if (auto* events = Framework::Events()) {
         events->Fire(this, AccountRefreshEventArgs::Acquire());
+        events->Fire(this, MainFormRefreshMessageEventArgs::Acquire());
     }
 }

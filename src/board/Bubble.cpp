@@ -1,0 +1,430 @@
+#include "board/Bubble.h"
+
+#include "board/BubbleTypes.h"
+#include "board/Cell.h"
+#include "board/GameLogic.h"
+#include "frame/Config.h"
+#include "platform/core/Random.h"
+#include "platform/templates/Template.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/SkeletonAnimation.h"
+#include "playerdata/UserDataManager.h"
+
+#include <algorithm>
+
+namespace Korvani::Plinthra {
+namespace BT = BubbleTypes;
+
+namespace {
+
+template <class T> T* Part(Engine::GameObject* root, std::string_view path) {
+    Engine::GameObject* node = root->FindChild(path);
+    return node != nullptr ? node->GetComponent<T>() : nullptr;
+}
+
+void Show(const Engine::WeakRef<Engine::GameObject>& node, bool active) {
+    if (auto* o = node.Get()) {
+        o->SetActive(active);
+    }
+}
+
+template <class T> void ShowPart(const Engine::WeakRef<T>& part, bool active) {
+    if (T* p = part.Get()) {
+        p->gameObject()->SetActive(active);
+    }
+}
+
+std::vector<std::shared_ptr<BubbleCellData>>* SnapshotCells() {
+    auto* manager = UserDataManager::Instance();
+    auto save = manager != nullptr ? manager->GetUserData() : nullptr;
+    auto map = save != nullptr ? save->UserMapData() : nullptr;
+    return map != nullptr ? &map->bubbleCellDatas : nullptr;
+}
+
+} // namespace
+
+void Bubble::Awake() {
+    FindParts();
+}
+
+void Bubble::FindParts() {
+    Engine::GameObject* o = gameObject();
+    sprite = o->GetComponent<Engine::Image>();
+    if (auto* node = o->FindChild("CatAnim")) {
+        catAnimNode = node;
+        catAnim = node->GetComponent<Engine::SkeletonAnimation>();
+    }
+    skillAniNode = Part<Engine::Animator>(o, "SkillAni");
+    maskImg = Part<Engine::Image>(o, "Mask");
+    maskAni = Part<Engine::Animator>(o, "Mask");
+    cloud = o->FindChild("Cloud");
+    cannon = o->FindChild("Cannon");
+    igniter = o->FindChild("Cannon/Igniter");
+    cannonSmoke = o->FindChild("Cannon/Smoke");
+    cannonSprite = o->FindChild("Cannon/Barrel");
+    chainNode = o->FindChild("Chain");
+    chainSprite = Part<Engine::Image>(o, "Chain");
+    cover = Part<Engine::Image>(o, "Cover");
+    rect = o->GetComponent<Engine::RectTransform>();
+}
+
+Engine::CanvasGroup* Bubble::CG() const {
+    return gameObject()->GetComponent<Engine::CanvasGroup>();
+}
+
+Cell* Bubble::GetCell() const noexcept {
+    return cell.Get();
+}
+
+void Bubble::SetCell(Cell* value) {
+    cell = value;
+    if (value == nullptr) {
+        return;
+    }
+    row = value->Row();
+    col = value->Col();
+    _bubbleCellData->row = row;
+    _bubbleCellData->col = col;
+    if (auto* cells = SnapshotCells()) {
+        cells->push_back(_bubbleCellData);
+    }
+}
+
+void Bubble::SetEmpty() {
+    if (Cell* c = cell.Get(); c != nullptr && c->BubbleRef() == this) {
+        c->SetBubbleRef(nullptr);
+    }
+    cell.Reset();
+    if (auto* cells = SnapshotCells()) {
+        std::erase(*cells, _bubbleCellData);
+    }
+}
+
+void Bubble::Init(Cell* target, int code, Engine::GameObject* starObject) {
+    if (auto* r = rect.Get()) {
+        r->SetAnchoredPosition({0, 0});
+    } else {
+        transform().localPosition = {0, 0, 0};
+    }
+    gameObject()->SetActive(true);
+    SetCell(target);
+    flag = code;
+    star = starObject;
+    ResetLooks();
+
+    const BubbleCode decoded = DecodeBubbleCode(code);
+    if (decoded.type == BT::SKILL_BUBBLE) {
+        _type = std::string(BT::SKILL_BUBBLE);
+        _color = -1;
+        ApplySkill(decoded.skill, decoded.skillStandbyState);
+    } else if (decoded.specialCode != 0) {
+        ApplySpecial(decoded);
+    } else if (!decoded.baseType.empty()) {
+        ApplyColourRange(decoded);
+    }
+    if (decoded.overlay) {
+        ApplyOverlay(*decoded.overlay);
+    }
+    ClearColorBubbleEffect();
+}
+
+void Bubble::ResetLooks() {
+    Show(catAnimNode, false);
+    ShowPart(skillAniNode, false);
+    ShowPart(maskImg, false);
+    if (auto* a = maskAni.Get()) {
+        a->SetEnabled(false);
+    }
+    Show(cloud, false);
+    Show(cannon, false);
+    Show(chainNode, false);
+    ShowPart(cover, false);
+    Show(igniter, false);
+    Show(cannonSmoke, false);
+    hideStatus = std::string(BT::StatusOff);
+    lockGroup = -1;
+    smokeWidth = 0;
+    searchRound = 0;
+    alive = true;
+    searched = skillRemove = ignited = passed = removed = hitMoveSearched = hitMove = smokeEnable = false;
+    removeDelayTM = 0.0f;
+    skill.clear();
+    maskStatus.clear();
+    originColor = 0;
+    switchStatus = 0;
+    m_overlayKey.clear();
+    if (auto* group = CG()) {
+        group->alpha = 1.0f;
+    }
+}
+
+int Bubble::ResolveColour(const BubbleCode& code) {
+    GameLogic* logic = GameLogic::Instance();
+    const auto colour =
+        ResolveBubbleColor(code, logic->GroupColorTable, [logic] { return logic->GetRandomColorFromRestColorSet(); });
+    return colour.value_or(_color);
+}
+
+void Bubble::ApplyColourRange(const BubbleCode& code) {
+    if (code.colorRule == BubbleColorRule::NotSet) {
+        // Offsets 5 to 7 give a type without a colour: the colour of the previous use stays.
+        _type = std::string(code.baseType);
+    } else {
+        _type = std::string(code.baseType);
+        _color = ResolveColour(code);
+        if (code.setsOriginColor) {
+            originColor = _color;
+        }
+    }
+    if (!code.maskStatus.empty()) {
+        maskStatus = std::string(code.maskStatus);
+    }
+    hideStatus = std::string(code.hideStatus);
+    if (auto* group = CG(); group != nullptr && code.opacity < 255) {
+        group->alpha = static_cast<float>(code.opacity) / 255.0f;
+    }
+    SetSprite(BubbleSpriteKey(_type, _color));
+    if (_type == BT::ANIMAL_BUBBLE) {
+        Show(catAnimNode, true);
+        ++GameLogic::Instance()->GoalNumTotal;
+        StartCatAni();
+    } else if (_type == BT::MASK_BUBBLE) {
+        if (auto* mask = maskImg.Get()) {
+            mask->gameObject()->SetActive(true);
+            mask->SetSpriteByKey(MaskSpriteKey(_color, maskStatus));
+        }
+    } else if (_type == BT::COLOR_CLOUD_BUBBLE) {
+        Show(cloud, true);
+    }
+    if (code.joinsCloudList) {
+        GameLogic::Instance()->AddToCloudBubbleList(cell.Get());
+    }
+}
+
+void Bubble::ApplySkill(std::string_view skillName, std::string_view standbyState) {
+    SetSprite("");
+    skill = std::string(skillName);
+    if (skill.empty()) {
+        return;
+    }
+    if (auto* animator = skillAniNode.Get()) {
+        animator->gameObject()->SetActive(true);
+        if (auto* look = animator->gameObject()->GetComponent<Engine::Image>()) {
+            look->SetSpriteByKey("skill_" + skill);
+        }
+        (void)animator->Play(standbyState);
+    }
+}
+
+void Bubble::ApplySpecial(const BubbleCode& code) {
+    _type = std::string(code.type);
+    _color = -1;
+    smokeWidth = code.smokeWidth;
+    smokeEnable = code.smokeEnable;
+    switchStatus = code.switchStatus;
+    SetSprite(BubbleSpriteKey(_type, _color, switchStatus));
+    if (_type == BT::CANNON_BUBBLE) {
+        Show(cannon, true);
+    }
+    if (code.joinsCloudList) {
+        GameLogic::Instance()->AddToCloudBubbleList(cell.Get());
+    }
+}
+
+void Bubble::ApplyOverlay(const BubbleOverlay& overlay) {
+    if (overlay.kind == 1) {
+        _type = std::string(BT::CHAIN_BUBBLE);
+    } else if (overlay.kind == 2) {
+        _type = std::string(BT::LOCK_BUBBLE);
+    }
+    lockGroup = overlay.group;
+    Engine::GameObject* node = chainNode.Get();
+    if (node == nullptr) {
+        return;
+    }
+    node->SetActive(true);
+    node->transform().localScale = {overlay.mirrored ? -1.0f : 1.0f, 1, 1};
+    node->transform().localRotation = static_cast<float>(overlay.rotation);
+    m_overlayKey = std::string(overlay.sprite);
+    if (auto* image = chainSprite.Get()) {
+        if (m_overlayKey.empty()) {
+            image->sprite.reset();
+        } else if (image->SetSpriteByKey(m_overlayKey)) {
+            image->SetNativeSize();
+        }
+    }
+}
+
+void Bubble::SetSprite(std::string_view name) {
+    m_spriteKey = std::string(name);
+    Engine::Image* image = sprite.Get();
+    if (image == nullptr) {
+        return;
+    }
+    // A skill bubble has no picture of its own: its animation node shows it.
+    image->SetEnabled(!name.empty());
+    if (!name.empty() && image->SetSpriteByKey(name)) {
+        image->SetNativeSize();
+    }
+}
+
+void Bubble::SetScale(float scale) {
+    transform().localScale = {scale, scale, scale};
+}
+
+void Bubble::ResetStatus() {
+    if (_type == BT::BUBBLE && lockGroup != -1) {
+        lockGroup = -1;
+    }
+    searched = passed = removed = hitMoveSearched = false;
+}
+
+void Bubble::ResetSearchStatus() {
+    searched = false;
+    searchRound = 0;
+}
+
+bool Bubble::IsRemoveable() const {
+    if (_type == BT::IRON_BUBBLE || _type == BT::THORN_BUBBLE || _type == BT::CHAIN_BUBBLE ||
+        _type == BT::CANNON_BUBBLE) {
+        return false;
+    }
+    if (_type == BT::MASK_BUBBLE && maskStatus == BT::StatusOn) {
+        return false;
+    }
+    return hideStatus != BT::StatusOn;
+}
+
+bool Bubble::IsMoveable() const {
+    return _type != BT::LOCK_BUBBLE && _type != BT::CHAIN_BUBBLE && _type != BT::ICE_BUBBLE;
+}
+
+bool Bubble::BubbleSwitchable() const {
+    return _type != BT::SKILL_BUBBLE && _type != BT::COLOR_BUBBLE && _type != BT::DRAGON_BUBBLE;
+}
+
+void Bubble::SetColor(int color) {
+    _color = color;
+    const std::string c = std::to_string(color);
+    if (_type == BT::ICE_BUBBLE) {
+        SetSprite("bingqiu_" + c);
+        skillRemove = false;
+    } else if (_type == BT::ANIMAL_BUBBLE) {
+        SetSprite("xiaomaoqiu_" + c);
+    } else if (_type == BT::HIDE_BUBBLE) {
+        SetSprite("yinshen_" + c);
+    } else if (_type != BT::CLOUD_BUBBLE) {
+        SetSprite("bubble_" + c);
+    }
+}
+
+void Bubble::SetStandardBubbleImg() {
+    _type = std::string(BT::BUBBLE);
+    _color = originColor;
+    SetSprite("bubble_" + std::to_string(_color));
+    ClearColorBubbleEffect();
+}
+
+void Bubble::SetColorBubble() {
+    _type = std::string(BT::COLOR_BUBBLE);
+    _color = -1;
+    SetSprite("caisezhadan60");
+    if (!colorBubbleEmitter) {
+        if (const auto& glow = GameLogic::Instance()->shineColorEff) {
+            colorBubbleEmitter = glow->Instantiate(gameObject());
+        }
+    }
+    Show(colorBubbleEmitter, true);
+}
+
+void Bubble::SetDragonBubble() {
+    _type = std::string(BT::DRAGON_BUBBLE);
+    _color = -1;
+    SetSprite("fenghuangdan_xiao");
+}
+
+void Bubble::ChangeShootBubbleToSkillBubble(int skillColor) {
+    _type = std::string(BT::SKILL_BUBBLE);
+    _color = -1;
+    const BubbleCode decoded = DecodeBubbleCode(Config::SKILL_BUBBLE_START + skillColor - 1);
+    ApplySkill(decoded.skill, decoded.skillStandbyState);
+}
+
+void Bubble::ClearColorBubbleEffect() {
+    Show(colorBubbleEmitter, false);
+}
+
+void Bubble::StartCatAni() {
+    StopCatAni();
+    if (catAnim && !GameLogic::Instance()->CatAniList().empty()) {
+        catAniCoro = StartRoutine(CatAniRoutine());
+    }
+}
+
+void Bubble::StopCatAni() {
+    if (Engine::Routines::IsRunning(catAniCoro)) {
+        StopRoutine(catAniCoro);
+    }
+    catAniCoro = {};
+}
+
+Engine::Routine Bubble::CatAniRoutine() {
+    while (true) {
+        const auto& list = GameLogic::Instance()->CatAniList();
+        const CatAniInfo info = list[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(list.size())))];
+        Engine::GameObject* node = catAnimNode.Get();
+        Engine::SkeletonAnimation* anim = catAnim.Get();
+        if (node == nullptr || anim == nullptr) {
+            co_return;
+        }
+        node->transform().localScale = {1, 1, 1};
+        (void)anim->SetAnimation(0, info.name, false);
+        co_await Engine::Seconds{info.time};
+        for (int i = 1; i < info.loop; ++i) {
+            if (node = catAnimNode.Get(), anim = catAnim.Get(); node == nullptr || anim == nullptr) {
+                co_return;
+            }
+            // The animal faces the other way on every second play.
+            node->transform().localScale = {i % 2 == 1 ? -1.0f : 1.0f, 1, 0};
+            (void)anim->SetAnimation(0, info.name, false);
+            co_await Engine::Seconds{info.time};
+        }
+    }
+}
+
+void Bubble::StopCoverAni() {
+    coverSeq.Kill();
+}
+
+void Bubble::Clear() {
+    if (auto* cloudOfSmoke = smoke.Get()) {
+        Engine::GameObject::Destroy(cloudOfSmoke);
+    }
+    smoke.Reset();
+    ClearColorBubbleEffect();
+    StopCatAni();
+    StopCoverAni();
+    switchSeq.Kill();
+    hitMoveSeq.Kill();
+    Engine::Tweens::Kill(gameObject());
+    if (auto* group = CG()) {
+        Engine::Tweens::Kill(group);
+        group->alpha = 1.0f;
+    }
+    colliderEnabled = false;
+    gravityScale = 0.0f;
+    SetScale(1.0f);
+    transform().localRotation = 0.0f;
+    gameObject()->SetActive(false);
+    SetEmpty();
+}
+
+void Bubble::OnDestroy() {
+    StopCatAni();
+    StopCoverAni();
+}
+
+} // namespace Korvani::Plinthra

@@ -1,0 +1,165 @@
+// One bubble of the board, the shooter or a fall: a pooled scene object that a bubble code turns into a type,
+// a colour, an optional chain or lock overlay and its looks (sprites by key, animation stand-ins).
+#pragma once
+
+#include "board/BubbleCode.h"
+#include "platform/routine/Routine.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/GameObject.h"
+#include "platform/tween/Tween.h"
+#include "playerdata/BubbleCellData.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+class Animator;
+class CanvasGroup;
+class Image;
+class RectTransform;
+class SkeletonAnimation;
+} // namespace Engine
+
+namespace Korvani::Plinthra {
+
+class Cell;
+
+class Bubble : public Engine::Behaviour {
+public:
+    // Parts of the bubble template, found by their node names when the object is made.
+    Engine::WeakRef<Engine::Image> sprite;
+    Engine::WeakRef<Engine::GameObject> catAnimNode;
+    Engine::WeakRef<Engine::SkeletonAnimation> catAnim;
+    Engine::WeakRef<Engine::Animator> skillAniNode;
+    Engine::WeakRef<Engine::Image> maskImg;
+    Engine::WeakRef<Engine::GameObject> cloud;
+    Engine::WeakRef<Engine::GameObject> cannon;
+    Engine::WeakRef<Engine::GameObject> igniter;
+    Engine::WeakRef<Engine::GameObject> cannonSmoke;
+    Engine::WeakRef<Engine::GameObject> cannonSprite;
+    Engine::WeakRef<Engine::GameObject> chainNode;
+    Engine::WeakRef<Engine::Image> chainSprite;
+    Engine::WeakRef<Engine::Image> cover;
+    Engine::WeakRef<Engine::Animator> maskAni;
+    Engine::WeakRef<Engine::RectTransform> rect;
+    // The engine has no physics layer yet: the falling collider and body are these two values.
+    bool colliderEnabled = false;
+    float gravityScale = 0.0f;
+
+    int flag = 0;
+    std::string maskStatus;
+    int originColor = 0;
+    int switchStatus = 0;
+    Engine::WeakRef<Engine::GameObject> colorBubbleEmitter;
+    Engine::WeakRef<Engine::GameObject> smoke;
+    bool ignited = false;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // (Re)initialises the bubble from a code, in `cell` (none: the shooter), with the star of its top-row cell.
+    void Init(Cell* cell, int code, Engine::GameObject* star);
+
+    [[nodiscard]] Cell* GetCell() const noexcept;
+    // Sets the cell; a real cell also records the bubble in the save's level snapshot.
+    void SetCell(Cell* cell);
+    // Out of its cell: the cell forgets it and its snapshot record leaves the save's list.
+    void SetEmpty();
+
+    void SetSprite(std::string_view name);
+    void SetScale(float scale);
+    void ResetStatus();
+    void ResetSearchStatus();
+    [[nodiscard]] bool IsRemoveable() const;
+    [[nodiscard]] bool IsMoveable() const;
+    [[nodiscard]] bool BubbleSwitchable() const;
+    void SetColor(int color);
+    void SetStandardBubbleImg();
+    void SetColorBubble();
+    void SetDragonBubble();
+    void ChangeShootBubbleToSkillBubble(int skillColor);
+    void ClearColorBubbleEffect();
+    void StartCatAni();
+    void StopCatAni();
+    void StopCoverAni();
+    // Idle again: effects stopped, looks reset, out of its cell; used by the pool.
+    void Clear();
+
+    [[nodiscard]] Engine::CanvasGroup* CG() const;
+    [[nodiscard]] const std::string& BubbleType() const noexcept { return _type; }
+    void BubbleType(std::string type) { _type = std::move(type); }
+    [[nodiscard]] int Color() const noexcept { return _color; }
+    [[nodiscard]] const std::string& HideStatus() const noexcept { return hideStatus; }
+    [[nodiscard]] const std::string& Skill() const noexcept { return skill; }
+    [[nodiscard]] int LockGroup() const noexcept { return lockGroup; }
+    void LockGroup(int group) noexcept { lockGroup = group; }
+    [[nodiscard]] int Row() const noexcept { return row; }
+    [[nodiscard]] int Col() const noexcept { return col; }
+    [[nodiscard]] Engine::GameObject* Star() const { return star.Get(); }
+    [[nodiscard]] int SmokeWidth() const noexcept { return smokeWidth; }
+    [[nodiscard]] bool SmokeEnable() const noexcept { return smokeEnable; }
+    void SmokeEnable(bool on) noexcept { smokeEnable = on; }
+    [[nodiscard]] bool Alive() const noexcept { return alive; }
+    void Alive(bool value) noexcept { alive = value; }
+    [[nodiscard]] bool Searched() const noexcept { return searched; }
+    void Searched(bool value) noexcept { searched = value; }
+    [[nodiscard]] int SearchRound() const noexcept { return searchRound; }
+    void SearchRound(int value) noexcept { searchRound = value; }
+    [[nodiscard]] float RemoveDelayTM() const noexcept { return removeDelayTM; }
+    void RemoveDelayTM(float value) noexcept { removeDelayTM = value; }
+    [[nodiscard]] bool Passed() const noexcept { return passed; }
+    void Passed(bool value) noexcept { passed = value; }
+    [[nodiscard]] bool Removed() const noexcept { return removed; }
+    void Removed(bool value) noexcept { removed = value; }
+    [[nodiscard]] bool HitMoveSearched() const noexcept { return hitMoveSearched; }
+    void HitMoveSearched(bool value) noexcept { hitMoveSearched = value; }
+    [[nodiscard]] bool HitMove() const noexcept { return hitMove; }
+    void HitMove(bool value) noexcept { hitMove = value; }
+    [[nodiscard]] bool SkillRemove() const noexcept { return skillRemove; }
+    void SkillRemove(bool value) noexcept { skillRemove = value; }
+    [[nodiscard]] const std::shared_ptr<BubbleCellData>& CellData() const noexcept { return _bubbleCellData; }
+    // The picture the bubble shows now ("" for none), for tests and the level screen's checks.
+    [[nodiscard]] const std::string& SpriteKey() const noexcept { return m_spriteKey; }
+    [[nodiscard]] const std::string& OverlaySpriteKey() const noexcept { return m_overlayKey; }
+
+private:
+    void FindParts();
+    void ResetLooks();
+    void ApplyColourRange(const BubbleCode& code);
+    void ApplySkill(std::string_view skillName, std::string_view standbyState);
+    void ApplySpecial(const BubbleCode& code);
+    void ApplyOverlay(const BubbleOverlay& overlay);
+    [[nodiscard]] int ResolveColour(const BubbleCode& code);
+    Engine::Routine CatAniRoutine();
+
+    Engine::WeakRef<Cell> cell;
+    std::shared_ptr<BubbleCellData> _bubbleCellData = std::make_shared<BubbleCellData>();
+    std::string _type;
+    int _color = 0;
+    std::string hideStatus = "Off";
+    bool alive = false;
+    bool searched = false;
+    int searchRound = 0;
+    float removeDelayTM = 0.0f;
+    bool passed = false;
+    bool removed = false;
+    bool hitMoveSearched = false;
+    bool hitMove = false;
+    std::string skill;
+    int lockGroup = -1;
+    bool skillRemove = false;
+    int row = -1;
+    int col = -1;
+    int smokeWidth = 0;
+    bool smokeEnable = false;
+    Engine::WeakRef<Engine::GameObject> star;
+    Engine::RoutineId catAniCoro{};
+    Engine::Sequence coverSeq;
+    Engine::Sequence switchSeq;
+    Engine::Sequence hitMoveSeq;
+    std::string m_spriteKey;
+    std::string m_overlayKey;
+};
+
+} // namespace Korvani::Plinthra

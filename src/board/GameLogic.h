@@ -1,0 +1,246 @@
+// The rules object of the board: the state of the level being played (with the counters that also write the
+// save's level snapshot), the grid of cells, the shooter queue and its colours, and the road into a level.
+// One plain singleton for the whole run.
+#pragma once
+
+#include "board/BoardGrid.h"
+#include "board/CatAniInfo.h"
+#include "board/ColorBag.h"
+#include "board/LevelData.h"
+#include "frame/Singleton.h"
+#include "platform/scene/GameObject.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class Template;
+}
+
+namespace Korvani::Plinthra {
+
+class Bubble;
+class Cell;
+struct UserMapData;
+enum class UIFormId : std::uint8_t;
+
+class GameLogic : public Singleton<GameLogic> {
+public:
+    using TemplatePtr = std::shared_ptr<const Engine::Template>;
+
+    // --- the road into a level ---
+    // Enters a level from the entry dialog; a level that cannot be loaded is not entered and costs no life.
+    void EnterGame(int level);
+    // Loads the level and its scene and opens the level screen; false (nothing changed) without a level.
+    [[nodiscard]] bool InitGame();
+    void ResetData();
+    void RestartGame();
+    void LogPlayLevel();
+    void AddScore(int addScore);
+    void AddBall(int num);
+    void InitSkillList();
+    [[nodiscard]] int GetRandomSkill() const;
+
+    // --- the grid ---
+    [[nodiscard]] int GetLevelTotalRowNum() const;
+    [[nodiscard]] static bool IsWideRow(int row) noexcept { return BoardGrid::IsWideRow(row); }
+    [[nodiscard]] static int GetColNum(int row) noexcept { return BoardGrid::GetColNum(row); }
+    void CreateGameBubbles(Engine::GameObject* bubbleParent, Engine::GameObject* smokeParent,
+                           Engine::GameObject* cannonParent);
+    [[nodiscard]] int GetTotalRowNum();
+    void InitSmoke(Engine::GameObject* parent);
+    void CreateSmoke(int row, int col, Engine::GameObject* parent);
+    [[nodiscard]] Cell* GetCell(int row, int col) const;
+    [[nodiscard]] Bubble* GetBubble(int row, int col) const;
+    [[nodiscard]] Bubble* GetBubble(GridPos pos) const { return GetBubble(pos.row, pos.col); }
+    [[nodiscard]] bool CreateBubble(int row, int col);
+    void SetBubble(int row, int col, Bubble* bubble);
+    void CreateNewLine();
+    [[nodiscard]] Bubble* GetLeftUpBubble(int row, int col) const;
+    [[nodiscard]] Bubble* GetRightUpBubble(int row, int col) const;
+    [[nodiscard]] Bubble* GetLeftDownBubble(int row, int col) const;
+    [[nodiscard]] Bubble* GetRightDownBubble(int row, int col) const;
+    [[nodiscard]] Bubble* GetLeftBubble(int row, int col) const;
+    [[nodiscard]] Bubble* GetRightBubble(int row, int col) const;
+    void AddToCloudBubbleList(Cell* cell);
+    [[nodiscard]] bool IsTouchEnabled() const noexcept { return _toucheEnabled; }
+    void EnableTouch() noexcept { _toucheEnabled = true; }
+    void DisableTouch() noexcept { _toucheEnabled = false; }
+
+    // --- the shooter queue ---
+    void CreateShootBubble(Engine::GameObject* parent);
+    [[nodiscard]] bool HasBubbleOrder() const;
+    void CreateWaitBubble(Engine::GameObject* parent2, Engine::GameObject* parent3);
+    [[nodiscard]] int GetRandomColorFromRestColorSet();
+    void Shoot();
+    void DecreaseBubble();
+    [[nodiscard]] bool LaunchBubble();
+    void LaunchBubbleEnd();
+    void AddBubble(Bubble* bubble);
+    void UpdateShootBubbleColor();
+    [[nodiscard]] bool CanUseBooster() const;
+    [[nodiscard]] bool CanUseSkill() const;
+    [[nodiscard]] bool IsColorInSet(int color) const { return m_colors.IsColorInSet(color); }
+    // Whether the board holds a bubble that a shot can still clear.
+    [[nodiscard]] bool HasBubble() const;
+    // The colour set anew from the bubbles on the board, scanning rows from the top.
+    void RebuildColorSetFromBoard();
+    // Puts the landed shot into its cell; the matching rules of a landed shot build on this.
+    void AttachShootBubble(int row, int col);
+    // A collected goal has reached the goal counter.
+    void SetGoalNum();
+
+    // --- the thirteen counters mirrored into the save's level snapshot ---
+    [[nodiscard]] int CollectableBubbleNum() const noexcept { return _collectableBubbleNum; }
+    void CollectableBubbleNum(int value);
+    [[nodiscard]] int ShootCount() const noexcept { return _shootCount; }
+    void ShootCount(int value);
+    [[nodiscard]] bool MoveLeft10Displayed() const noexcept { return _moveLeft10Displayed; }
+    void MoveLeft10Displayed(bool value);
+    [[nodiscard]] bool MoveLeft5Displayed() const noexcept { return _moveLeft5Displayed; }
+    void MoveLeft5Displayed(bool value);
+    [[nodiscard]] bool DisplayCannonShootEffect() const noexcept { return _displayCannonShootEffect; }
+    void DisplayCannonShootEffect(bool value);
+    [[nodiscard]] bool DisplayIgniteEffect() const noexcept { return _displayIgniteEffect; }
+    void DisplayIgniteEffect(bool value);
+    [[nodiscard]] int BallNum() const noexcept { return _ballNum; }
+    void BallNum(int value);
+    [[nodiscard]] int GoalNum() const noexcept { return _goalNum; }
+    void GoalNum(int value);
+    [[nodiscard]] int Score() const noexcept { return _score; }
+    void Score(int value);
+    [[nodiscard]] int Combo() const noexcept { return _combo; }
+    void Combo(int value);
+    [[nodiscard]] bool FirstCharge() const noexcept { return _firstCharge; }
+    void FirstCharge(bool value);
+    [[nodiscard]] bool GuideLineUsed() const noexcept { return _guideLineUsed; }
+    void GuideLineUsed(bool value);
+    [[nodiscard]] int UseSkillNum() const noexcept { return _useSkillNum; }
+    void UseSkillNum(int value);
+
+    // --- other properties ---
+    [[nodiscard]] const LevelData& GetLevelData() const noexcept { return _levelData; }
+    [[nodiscard]] bool ChangingBubble() const noexcept { return _changingBubble; }
+    [[nodiscard]] const std::vector<std::vector<Engine::WeakRef<Cell>>>& BubbleInfo() const noexcept {
+        return _bubbleInfo;
+    }
+    [[nodiscard]] const std::vector<int>& BubbleColorSet() const noexcept { return m_colors.ColorSet(); }
+    [[nodiscard]] const std::vector<int>& CountColorSet() const noexcept { return m_colors.Bag(); }
+    [[nodiscard]] ColorBag& Colors() noexcept { return m_colors; }
+    [[nodiscard]] const std::vector<CatAniInfo>& CatAniList() const noexcept { return _catAniList; }
+    [[nodiscard]] Bubble* ShootingBubble() const;
+    [[nodiscard]] Bubble* ReadyBubble() const;
+    [[nodiscard]] std::vector<Bubble*> ShootBubbleList() const;
+    [[nodiscard]] bool LevelComplete() const noexcept { return _levelComplete; }
+    [[nodiscard]] bool GameWin() const noexcept { return _gameWin; }
+    [[nodiscard]] bool GameFail() const noexcept { return _gameFail; }
+    [[nodiscard]] int CollectingCount() const noexcept { return _collectingCount; }
+    [[nodiscard]] bool BubblesMoving() const noexcept { return _bubblesMoving; }
+    [[nodiscard]] bool BubblesMovingUp() const noexcept { return _bubblesMovingUp; }
+    [[nodiscard]] int LvTotalRowNum() const noexcept { return _lvTotalRowNum; }
+    [[nodiscard]] int CurrentRowTotal() const noexcept { return _currentRowTotal; }
+    [[nodiscard]] float BubbleWorldRadius() const noexcept { return _bubbleWorldRadius; }
+    [[nodiscard]] int BubbleHitMoveCount() const noexcept { return _bubbleHitMoveCount; }
+    [[nodiscard]] bool BubbleMatched() const noexcept { return bubbleMatched; }
+    [[nodiscard]] float Percent() const noexcept { return percent; }
+    [[nodiscard]] int Star() const noexcept { return star; }
+    [[nodiscard]] float BubbleDiameter() const noexcept { return bubbleDiameter; }
+    [[nodiscard]] bool IsPlaying() const noexcept { return isPlaying; }
+    [[nodiscard]] double StartTime() const noexcept { return startTime; }
+    [[nodiscard]] const std::vector<int>& SkillList() const noexcept { return _skillList; }
+    [[nodiscard]] const std::vector<Engine::WeakRef<Cell>>& CloudBubbleList() const noexcept { return cloudBubbleList; }
+    [[nodiscard]] int RemoveCount() const noexcept { return _removeCount; }
+
+    bool ThreeBallUsed = false;
+    int GoalNumTotal = 0;
+    std::map<int, int> GroupColorTable;
+    bool StatusShowGameGoal = false;
+    bool Teaching = false;
+    bool TeachBoosterUsed = false;
+    bool IceBreakEffectPlayed = false;
+    bool BubbleShot = false;
+    bool ColorBallUsed = false;
+    bool DragonEggUsed = false;
+    bool FirstPass = false;
+    float ViewBot = 0.0f;
+    float PauseStartTime = 0.0f;
+    float PauseDuration = 0.0f;
+
+    // --- templates, taken by key when a level is entered ---
+    TemplatePtr cellItem, smokeItem, bubbleItem, starItem, bubbleRemove, shine2, catDrop, multiRemoveWord, bubbleScore,
+        extraScore, fireEff, windEff, iceEff, flashEff, shineColorEff, crystalEff, dragonEggLightEff, phoenixEff,
+        iceBreakEff, chainBreakEff, addBallEff, deathEff, cloudEff, giftEff, smokeEff, switchEff, maskEff, startBooster,
+        bubbleStar;
+    // The templates by key, once per run; false, with each missing key logged, while one is absent.
+    bool LoadTemplates();
+
+    int winEffSerialId = -1;
+
+private:
+    friend class Singleton<GameLogic>;
+    GameLogic();
+
+    // The save's level snapshot, or null before a save exists.
+    [[nodiscard]] static UserMapData* Snapshot();
+    [[nodiscard]] Bubble* NeighbourBubble(int row, int col, Neighbour which) const;
+    void OpenForm(UIFormId id);
+
+    LevelData _levelData;
+    bool _hitDeathBubble = false;
+    int _removeCount = 0;
+    int _collectableBubbleNum = 0;
+    int _shootCount = 1;
+    bool _skillUsed = false;
+    bool _moveLeft10Displayed = false;
+    bool _moveLeft5Displayed = false;
+    bool _droppingBubble = false;
+    int _findConnectedBubbleNum = 0;
+    bool _hitEmptySkillBubble = false;
+    int _droppingBubbleCount = 0;
+    bool _winDropBubblesDone = false;
+    std::vector<Engine::WeakRef<Bubble>> _passedCloudBubble;
+    bool _displayCannonShootEffect = false;
+    bool _displayIgniteEffect = false;
+    int _igniteEffectId = -1;
+    std::vector<int> _skillList;
+    bool _changingBubble = false;
+    int _ballNum = 0;
+    ColorBag m_colors; // the colour set and the colour bag
+    std::vector<CatAniInfo> _catAniList;
+    Engine::WeakRef<Bubble> _shootingBubble;
+    Engine::WeakRef<Bubble> _readyBubble;
+    std::vector<Engine::WeakRef<Bubble>> _shootBubbleList;
+    std::vector<Engine::WeakRef<Bubble>> _hitSkillBubbleTable;
+    bool _levelComplete = false;
+    bool _gameWin = false;
+    bool _gameFail = false;
+    int _collectingCount = 0;
+    int _goalNum = 0;
+    bool _bubblesMoving = false;
+    bool _bubblesMovingUp = false;
+    int _bubbleHitMoveCount = 0;
+    bool bubbleMatched = false;
+    int _score = 0;
+    int _combo = 0;
+    float percent = 0.0f;
+    bool _firstCharge = true;
+    int star = 0;
+    float bubbleDiameter = 0.0f;
+    bool _guideLineUsed = false;
+    int _useSkillNum = 0;
+    double startTime = 0.0;
+    bool isPlaying = false;
+
+    std::vector<std::vector<Engine::WeakRef<Cell>>> _bubbleInfo;
+    int _lvTotalRowNum = 0;
+    int _currentRowTotal = 0;
+    float _bubbleWorldRadius = 0.0f;
+    std::vector<Engine::WeakRef<Cell>> cloudBubbleList;
+    bool _toucheEnabled = false;
+    bool m_templatesLoaded = false;
+};
+
+} // namespace Korvani::Plinthra

@@ -1,0 +1,10 @@
+// The text tutorial overlay; while it is the top-most form that answers the back key, back does nothing.
+#pragma once
+
+#include "forms/FormBase.h"
+
+namespace Korvani::Plinthra {
+
+class TextTeachForm : public FormBase {};
+
+} // namespace Korvani::Plinthra

@@ -1,0 +1,214 @@
+#include "support/BoardHarness.h"
+
+#include "board/Bubble.h"
+#include "board/GameLogic.h"
+#include "forms/MaskForm.h"
+#include "frame/GameEntry.h"
+#include "frame/datatable/AssetUtility.h"
+#include "frame/datatable/DataTableExtension.h"
+#include "levelscreens/GameForm.h"
+#include "platform/art/ArtLibrary.h"
+#include "platform/core/DataFolder.h"
+#include "platform/core/Random.h"
+#include "platform/framework/DataTableEvents.h"
+#include "platform/framework/GameEvent.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Sprite.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace Plinthra::Test {
+namespace KP = Korvani::Plinthra;
+
+struct BoardHarness::Art {
+    Engine::ArtLibrary library;
+    Engine::Renderer* renderer = nullptr;
+    std::map<std::string, Engine::SpritePtr, std::less<>> made;
+};
+
+BoardHarness::BoardHarness(BoardHarnessOptions options) : m_options(options) {
+    HarnessOptions h;
+    h.render = m_options.render;
+    h.quietLog = m_options.quietLog;
+    m_game = std::make_unique<GameHarness>(h);
+    KP::MaskForm::ResetCount();
+    if (m_options.render && m_game->runtime().renderer() != nullptr) {
+        m_art = std::make_unique<Art>();
+        m_art->renderer = m_game->runtime().renderer();
+        const auto assets = Engine::DataFolder::AssetPath();
+        std::string error;
+        if (!m_art->library.Load(assets / "art", assets / "fonts", &error)) {
+            ADD_FAILURE() << "art did not load: " << error;
+        } else {
+            m_art->library.DrawAll(1.0f);
+            Art* art = m_art.get();
+            Engine::SpriteProvider::Set([art](std::string_view key) -> Engine::SpritePtr {
+                if (auto it = art->made.find(key); it != art->made.end()) {
+                    return it->second;
+                }
+                const Engine::ArtImage* image = art->library.Image(key);
+                if (image == nullptr || image->Empty()) {
+                    return nullptr;
+                }
+                auto sprite = Engine::Sprite::FromPixels(std::string(key), *art->renderer, image->width, image->height,
+                                                         image->rgba.data());
+                art->made.emplace(std::string(key), sprite);
+                return sprite;
+            });
+        }
+    }
+    m_game->Step(2);
+    m_ready = LoadTables();
+}
+
+BoardHarness::~BoardHarness() {
+    m_game->Shutdown();
+    if (m_art) {
+        Engine::SpriteProvider::Reset();
+        m_art->made.clear();
+    }
+}
+
+bool BoardHarness::LoadTables() {
+    auto* tables = KP::GameEntry::DataTable;
+    if (tables == nullptr) {
+        ADD_FAILURE() << "the game did not publish its data tables";
+        return false;
+    }
+    std::set<std::string> loaded;
+    bool failed = false;
+    Framework::EventSubscriptions events;
+    events.On<Framework::LoadDataTableSuccessEventArgs>(
+        [&loaded, this](void*, Framework::LoadDataTableSuccessEventArgs& e) {
+            if (e.UserData == this) {
+                loaded.insert(e.DataTableAssetName);
+            }
+        });
+    events.On<Framework::LoadDataTableFailureEventArgs>(
+        [&failed, this](void*, Framework::LoadDataTableFailureEventArgs& e) {
+            if (e.UserData == this) {
+                failed = true;
+            }
+        });
+    const std::vector<std::string> names = {"Level", "Scene"};
+    for (const auto& name : names) {
+        KP::DataTableExtension::LoadDataTable(tables, name, KP::AssetUtility::GetDataTableAsset(name, true), this);
+    }
+    const bool done = m_game->StepUntil([&] { return failed || loaded.size() == names.size(); }, 120);
+    EXPECT_TRUE(done && !failed) << "the level and scene tables did not load";
+    return done && !failed;
+}
+
+KP::GameLogic& BoardHarness::logic() const {
+    return *KP::GameLogic::Instance();
+}
+
+KP::GameForm* BoardHarness::form() const {
+    return KP::GameForm::Current();
+}
+
+bool BoardHarness::EnterLevel(int level) {
+    Engine::Random::Seed(m_options.seed);
+    KP::GameForm* before = form();
+    logic().EnterGame(level);
+    return m_game->StepUntil([&] { return form() != nullptr && form() != before && logic().ReadyBubble() != nullptr; },
+                             120);
+}
+
+bool BoardHarness::Restart() {
+    Engine::Random::Seed(m_options.seed);
+    logic().RestartGame();
+    // The screen rebuilds one update later, when it hears the restart.
+    return m_game->StepUntil([&] { return !logic().BubbleInfo().empty(); }, 30);
+}
+
+bool BoardHarness::Fire() {
+    KP::GameLogic& l = logic();
+    KP::Bubble* ready = l.ReadyBubble();
+    if (!l.CanUseBooster() || ready == nullptr) {
+        return false;
+    }
+    ready->Alive(true);
+    l.IceBreakEffectPlayed = false;
+    l.Shoot();
+    l.DecreaseBubble();
+    KP::GameForm* screen = form();
+    if (l.LaunchBubble() && l.BallNum() > (l.ThreeBallUsed ? 2 : 1) && screen != nullptr) {
+        l.CreateWaitBubble(screen->Slot(1), screen->Slot(2));
+    }
+    if (KP::Bubble* next = l.ReadyBubble(); next != nullptr && screen != nullptr) {
+        next->gameObject()->SetParent(screen->Slot(0), false);
+        next->SetScale(1.0f);
+    }
+    l.LaunchBubbleEnd();
+    return true;
+}
+
+void BoardHarness::AttachShot(int row, int col) {
+    logic().BubbleShot = false;
+    logic().AttachShootBubble(row, col);
+}
+
+bool BoardHarness::Swap() {
+    KP::GameLogic& l = logic();
+    KP::Bubble* old = l.ReadyBubble();
+    if (l.BallNum() <= 1 || old == nullptr || !old->BubbleSwitchable()) {
+        return false;
+    }
+    if (!l.LaunchBubble()) {
+        return false;
+    }
+    l.AddBubble(old);
+    l.LaunchBubbleEnd();
+    return true;
+}
+
+void BoardHarness::SetGoalNum() {
+    logic().SetGoalNum();
+}
+
+std::string Describe(const KP::Bubble* bubble) {
+    if (bubble == nullptr) {
+        return ".";
+    }
+    return bubble->BubbleType() + ":" + std::to_string(bubble->Color());
+}
+
+std::string BoardHarness::BoardText() const {
+    std::string text;
+    const auto& rows = logic().BubbleInfo();
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        for (int c = 0; c < KP::GameLogic::GetColNum(r); ++c) {
+            text += Describe(logic().GetBubble(r, c)) + " ";
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+std::string BoardHarness::QueueText() const {
+    std::string text = "ready " + Describe(logic().ReadyBubble()) + " waiting";
+    for (const KP::Bubble* b : logic().ShootBubbleList()) {
+        text += " " + Describe(b);
+    }
+    return text;
+}
+
+std::uint64_t BoardHarness::BoardHash() const {
+    // FNV-1a over the board and the queue as text.
+    std::uint64_t h = 1469598103934665603ull;
+    for (const char ch : BoardText() + "|" + QueueText()) {
+        h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+    }
+    return h;
+}
+
+bool BoardHarness::Screenshot(const std::filesystem::path& file) {
+    m_game->Step(1);
+    return m_game->runtime().SaveScreenshot(file);
+}
+
+} // namespace Plinthra::Test

@@ -1,0 +1,77 @@
+// Plays the board without the level screen's panels: boots the game headless, loads the tables a level
+// needs, enters a level through GameLogic.EnterGame on the real engine loop, and makes the calls the level
+// screen makes (fire the ready bubble, land a shot at a cell, swap, count a collected goal). With `render`
+// it draws the game's sprites and can write a screenshot.
+#pragma once
+
+#include "support/GameHarness.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Korvani::Plinthra {
+class Bubble;
+class GameForm;
+class GameLogic;
+} // namespace Korvani::Plinthra
+
+namespace Plinthra::Test {
+
+struct BoardHarnessOptions {
+    bool render = false;    // draw frames with the game's sprites (for screenshots)
+    std::uint64_t seed = 7; // the engine's random source, seeded before each level entry
+    bool quietLog = true;
+};
+
+class BoardHarness {
+public:
+    explicit BoardHarness(BoardHarnessOptions options = {});
+    ~BoardHarness();
+    BoardHarness(const BoardHarness&) = delete;
+    BoardHarness& operator=(const BoardHarness&) = delete;
+
+    [[nodiscard]] GameHarness& game() noexcept { return *m_game; }
+    [[nodiscard]] Korvani::Plinthra::GameLogic& logic() const;
+    [[nodiscard]] Korvani::Plinthra::GameForm* form() const;
+    // True once the game's tables were loaded at start.
+    [[nodiscard]] bool ready() const noexcept { return m_ready; }
+
+    // Seeds the random source, enters the level and steps until its screen has built the board.
+    [[nodiscard]] bool EnterLevel(int level);
+    // Restarts the level in place and steps until the screen has rebuilt it.
+    [[nodiscard]] bool Restart();
+
+    // The level screen's shot: the ready bubble leaves, a shot is spent, the next bubble moves up and a new
+    // waiting bubble is made when shots remain. False when the board refuses a shot now.
+    bool Fire();
+    // The flying shot has come to rest at (row, col).
+    void AttachShot(int row, int col);
+    // The swap button; false when the swap is refused.
+    bool Swap();
+    // A collected goal reached its counter.
+    void SetGoalNum();
+
+    // Codes of the board row by row ("type:colour" per cell, "." for none), and of the shooter queue.
+    [[nodiscard]] std::string BoardText() const;
+    [[nodiscard]] std::string QueueText() const;
+    [[nodiscard]] std::uint64_t BoardHash() const;
+
+    [[nodiscard]] bool Screenshot(const std::filesystem::path& file);
+
+private:
+    [[nodiscard]] bool LoadTables();
+    struct Art;
+
+    BoardHarnessOptions m_options;
+    std::unique_ptr<GameHarness> m_game;
+    std::unique_ptr<Art> m_art;
+    bool m_ready = false;
+};
+
+// "type:colour" of one bubble, "." for none.
+[[nodiscard]] std::string Describe(const Korvani::Plinthra::Bubble* bubble);
+
+} // namespace Plinthra::Test

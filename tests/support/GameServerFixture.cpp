@@ -1,0 +1,199 @@
+#include "support/GameServerFixture.h"
+
+#include "frame/NetworkConfig.h"
+#include "platform/codec/Base64.h"
+#include "platform/codec/Gzip.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+
+namespace Plinthra::Test {
+namespace {
+// Longer than the client's time-outs (5 s, the upload 10 s).
+constexpr std::chrono::milliseconds kStall{10'500};
+
+const char* PathOf(GameServerFixture::Route route) {
+    switch (route) {
+    case GameServerFixture::Route::Check:
+        return NetworkConfig::CheckUserDataByUIDPath;
+    case GameServerFixture::Route::Fetch:
+        return NetworkConfig::GetUserDataPath;
+    case GameServerFixture::Route::Upload:
+        return NetworkConfig::UpdateUserDataPath;
+    case GameServerFixture::Route::Delete:
+        return NetworkConfig::DeleteAccountPath;
+    case GameServerFixture::Route::Undelete:
+        return NetworkConfig::UndeleteAccountPath;
+    }
+    return "";
+}
+} // namespace
+
+GameServerFixture::GameServerFixture() {
+    for (Route route : {Route::Check, Route::Fetch, Route::Upload, Route::Delete, Route::Undelete}) {
+        Register(route, Mode::Normal);
+    }
+}
+
+std::string GameServerFixture::KeyOf(const RecordedRequest& request) {
+    for (const char* field : {"facebookId", "appleUserId", "googleUserId"}) {
+        if (std::string id = request.Field(field); !id.empty()) {
+            return Key(field, id);
+        }
+    }
+    return Key("uId", request.Field("uId"));
+}
+
+void GameServerFixture::Register(Route route, Mode mode) {
+    {
+        std::lock_guard lock(m_lock);
+        m_modes[route] = mode;
+    }
+    m_server.Post(
+        PathOf(route), [this, route](const RecordedRequest& request) { return Answer(route, request); },
+        mode == Mode::Stall ? kStall : std::chrono::milliseconds{});
+}
+
+void GameServerFixture::SetMode(Route route, Mode mode) {
+    Register(route, mode);
+}
+
+void GameServerFixture::SetRawReply(Route route, std::optional<std::string> body) {
+    std::lock_guard lock(m_lock);
+    if (body) {
+        m_raw[route] = std::move(*body);
+    } else {
+        m_raw.erase(route);
+    }
+}
+
+Reply GameServerFixture::Answer(Route route, const RecordedRequest& request) {
+    std::lock_guard lock(m_lock);
+    switch (m_modes[route]) {
+    case Mode::Fail:
+        return Reply{500, "server error"};
+    case Mode::Garbage:
+        return Reply{200, kGarbage, "text/html"};
+    case Mode::Stall:
+    case Mode::Normal:
+        break;
+    }
+    if (auto raw = m_raw.find(route); raw != m_raw.end()) {
+        return Reply{200, raw->second};
+    }
+    const std::string key = KeyOf(request);
+    auto stored = m_saves.find(key);
+    switch (route) {
+    case Route::Check: {
+        if (stored == m_saves.end()) {
+            return Reply{200, "-1"};
+        }
+        int level = 0;
+        if (auto bytes = Decode(stored->second)) {
+            auto save = nlohmann::json::parse(*bytes, nullptr, false);
+            if (save.is_object() && save.contains("level") && save["level"].is_number_integer()) {
+                level = save["level"].get<int>();
+            }
+        }
+        nlohmann::json record = {{"level", level}, {"activity", 0}, {"userData", m_takeMyCopy ? 1 : 0}};
+        return Reply{200, record.dump(), "application/json"};
+    }
+    case Route::Fetch: {
+        if (stored == m_saves.end()) {
+            return Reply{200, "-1"};
+        }
+        nlohmann::json record = {{"mapData", ""}, {"taskData", ""}, {"userData", stored->second}};
+        return Reply{200, record.dump(), "application/json"};
+    }
+    case Route::Upload: {
+        const std::string blob = request.Field("userdata");
+        if (blob.empty()) {
+            return Reply{400, "no userdata"};
+        }
+        m_saves[key] = blob;
+        return Reply{200, "1"};
+    }
+    case Route::Delete:
+        m_deleted.insert(key);
+        return Reply{200, "1"};
+    case Route::Undelete:
+        m_deleted.erase(key);
+        return Reply{200, "1"};
+    }
+    return Reply{404, ""};
+}
+
+void GameServerFixture::PutSave(const std::string& key, const std::string& saveBytes) {
+    std::lock_guard lock(m_lock);
+    m_saves[key] = Encode(saveBytes);
+}
+
+std::optional<std::string> GameServerFixture::SaveBytes(const std::string& key) const {
+    std::lock_guard lock(m_lock);
+    auto stored = m_saves.find(key);
+    return stored == m_saves.end() ? std::nullopt : Decode(stored->second);
+}
+
+bool GameServerFixture::HasSave(const std::string& key) const {
+    std::lock_guard lock(m_lock);
+    return m_saves.contains(key);
+}
+
+void GameServerFixture::SetTakeMyCopy(bool take) {
+    std::lock_guard lock(m_lock);
+    m_takeMyCopy = take;
+}
+
+bool GameServerFixture::IsDeleted(const std::string& key) const {
+    std::lock_guard lock(m_lock);
+    return m_deleted.contains(key);
+}
+
+std::size_t GameServerFixture::RequestCount() const {
+    std::lock_guard lock(m_lock);
+    return m_server.RequestCount() - m_requestBase;
+}
+
+void GameServerFixture::Clear() {
+    for (Route route : {Route::Check, Route::Fetch, Route::Upload, Route::Delete, Route::Undelete}) {
+        Register(route, Mode::Normal);
+    }
+    std::lock_guard lock(m_lock);
+    m_saves.clear();
+    m_deleted.clear();
+    m_raw.clear();
+    m_takeMyCopy = false;
+    m_requestBase = m_server.RequestCount();
+}
+
+std::vector<RecordedRequest> GameServerFixture::Requests(Route route) const {
+    std::size_t base = 0;
+    {
+        std::lock_guard lock(m_lock);
+        base = m_requestBase;
+    }
+    std::vector<RecordedRequest> matching;
+    auto all = m_server.Requests();
+    for (std::size_t i = base; i < all.size(); ++i) {
+        RecordedRequest& request = all[i];
+        if (request.path == PathOf(route)) {
+            matching.push_back(std::move(request));
+        }
+    }
+    return matching;
+}
+
+std::string GameServerFixture::Encode(const std::string& bytes) {
+    return Engine::Base64::Encode(Engine::Gzip::Compress(bytes).value_or(std::string()));
+}
+
+std::optional<std::string> GameServerFixture::Decode(const std::string& blob) {
+    auto packed = Engine::Base64::Decode(blob);
+    if (!packed) {
+        return std::nullopt;
+    }
+    return Engine::Gzip::Decompress(*packed);
+}
+
+} // namespace Plinthra::Test
