@@ -1,5 +1,7 @@
 #include "playerdata/AccountManager.h"
 
+#include "playerdata/UserDataManager.h"
+
 #include "frame/DebugUtils.h"
 #include "frame/NetworkConfig.h"
 #include "frame/TimerHelper.h"
@@ -90,6 +92,10 @@ AccountManager::PendingDeletion AccountManager::CheckPendingDeletion() {
     }
     // Wiped first: a crash in between leaves the deletion pending, so the next start wipes again.
     DelCache();
+    // The save loaded before the wipe must not be written back by the next scheduled save.
+    if (auto* saves = Korvani::Plinthra::UserDataManager::Instance()) {
+        saves->ForgetUserData();
+    }
     Engine::Prefs::DeleteKey(kDeleteAccountKey);
     Engine::Prefs::Save();
     return PendingDeletion::RunOut;

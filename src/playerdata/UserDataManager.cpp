@@ -200,6 +200,16 @@ void UserDataManager::UseClouldData() {
     }
 }
 
+void UserDataManager::ForgetUserData() {
+    if (!_userData) {
+        return;
+    }
+    if (auto* scheduler = UserAllDataManager::Instance()) {
+        scheduler->RemoveAutoKVSave(_userData);
+    }
+    _userData.reset();
+}
+
 void UserDataManager::OnApplicationPause(bool paused) {
     if (!paused || !_userData || !_userData->FirstTMCanSend() || _userData->FirstLoginTM() <= 0) {
         return;

@@ -39,6 +39,8 @@ public:
     [[nodiscard]] AccountEnum CurAccountEnum() const;
     // Replaces the save by the downloaded cloud copy, keeping the linked account, and writes it at once.
     void UseClouldData();
+    // Lets go of the held save without writing it (its file was wiped); the next GetUserData starts a new one.
+    void ForgetUserData();
 
     void OnApplicationPause(bool paused) override;
 

@@ -76,6 +76,17 @@ TEST_F(AccountDeletion, StartUpWaitsInGraceAndWipesOnceRunOut) {
     EXPECT_EQ(manager->CheckPendingDeletion(), AccountManager::PendingDeletion::None);
 }
 
+TEST_F(AccountDeletion, AWipedSaveIsNotWrittenBackByTheNextSave) {
+    Save()->Level(42);
+    WriteFiles();
+    Pending(kNow - 8 * kDay);
+    ASSERT_EQ(AccountManager::Instance()->CheckPendingDeletion(), AccountManager::PendingDeletion::RunOut);
+    h->SetFocus(false); // the scheduler writes the save on every loss of focus
+    h->Step(2);
+    auto fresh = UserDataManager::Instance()->GetUserData();
+    EXPECT_NE(fresh->Level(), 42) << "the deleted progress came back";
+}
+
 TEST_F(AccountDeletion, WipeNeedsTheGamesMarker) {
     WriteFiles();
     std::filesystem::remove(h->dataDir() / Engine::DataFolder::kMarkerFile);

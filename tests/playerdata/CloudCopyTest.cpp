@@ -1,4 +1,5 @@
 #include "playerdata/CompressTools.h"
+#include "playerdata/NetworkChecker.h"
 #include "playerdata/UserDataNetwork.h"
 #include "services/SdkManager.h"
 #include "services/social/KVFacebookHelper.h"
@@ -140,6 +141,9 @@ TEST_F(CloudCopy, StartUpCheckOfflineSendsNothingAndGoesOn) {
     h->Step(3);
     EXPECT_EQ(events, (std::vector<std::string>{"Check"}));
     EXPECT_EQ(server->RequestCount(), 0u);
+    EXPECT_FALSE(Opened(UIFormId::NoNetTiplForm)) << "the start-up check tells nobody";
+    EXPECT_FALSE(Korvani::Plinthra::NetworkChecker::CheckNetworkConnection(true));
+    EXPECT_TRUE(Opened(UIFormId::NoNetTiplForm));
 }
 
 TEST_F(CloudCopy, HostileCopiesAreRefusedAndTheLocalSaveStays) {

@@ -104,7 +104,7 @@ TEST_F(SettingsFile, AValueOfAnotherTypeReadsAsTheDefault) {
     EXPECT_EQ(helper.GetString("n", "fallback"), "fallback");
 }
 
-TEST_F(SettingsFile, UnreadablePayloadsLoadAsAnEmptyTable) {
+TEST_F(SettingsFile, UnreadablePayloadsLoadAsAnEmptyTableAndTheFileIsKeptAside) {
     const std::string cases[] = {
         std::string("GFS\0", 4),                           // header only
         std::string("GFS\0", 4) + std::string(32, '\x5a'), // not our cipher text
@@ -114,8 +114,12 @@ TEST_F(SettingsFile, UnreadablePayloadsLoadAsAnEmptyTable) {
         WriteAll(path, bytes);
         JsonSettingHelper helper(path);
         helper.SetInt("stale", 1);
-        EXPECT_TRUE(helper.Load());
+        EXPECT_FALSE(helper.Load());
         EXPECT_EQ(helper.Count(), 0);
+        // The next save must not overwrite what may still be recovered.
+        EXPECT_EQ(ReadAll(path.string() + ".corrupt"), bytes);
+        ASSERT_TRUE(helper.Save());
+        EXPECT_EQ(ReadAll(path.string() + ".corrupt"), bytes);
     }
 }
 

@@ -174,7 +174,7 @@ bool DataService::Serialize(std::ostream& stream) const {
     return FileIoHelper::Save(stream, Encode(m_dataStore));
 }
 
-void DataService::Deserialize(std::istream& stream) {
+bool DataService::Deserialize(std::istream& stream) {
     std::optional<std::string> plain = FileIoHelper::Load(stream);
     std::optional<std::map<std::string, SettingValue>> table;
     if (plain) {
@@ -183,9 +183,10 @@ void DataService::Deserialize(std::istream& stream) {
     if (!table) {
         Engine::Log::Error("Setting", "settings payload is unreadable; starting from an empty table");
         m_dataStore = {};
-        return;
+        return false;
     }
     m_dataStore = std::move(*table);
+    return true;
 }
 
 } // namespace Korvani::Plinthra::DataStore

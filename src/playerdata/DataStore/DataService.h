@@ -31,7 +31,8 @@ public:
     // Appends the encrypted table; false when it could not be encoded or encrypted (nothing appended).
     [[nodiscard]] virtual bool Serialize(std::ostream& stream) const = 0;
     // Reads the rest of the stream as an encrypted table; anything unreadable leaves an empty table.
-    virtual void Deserialize(std::istream& stream) = 0;
+    // False when the payload could not be read; the table is then empty.
+    virtual bool Deserialize(std::istream& stream) = 0;
 };
 
 class DataService : public IDataService, public Singleton<DataService> {
@@ -43,7 +44,7 @@ public:
     [[nodiscard]] int Count() const override { return static_cast<int>(m_dataStore.size()); }
     [[nodiscard]] std::vector<std::string> GetAllKeys() const override;
     [[nodiscard]] bool Serialize(std::ostream& stream) const override;
-    void Deserialize(std::istream& stream) override;
+    bool Deserialize(std::istream& stream) override;
 
     // The plain binary form inside the encryption: count, then key, type tag and value per entry, all
     // little-endian. Decode refuses anything that is not exactly one well-formed table.

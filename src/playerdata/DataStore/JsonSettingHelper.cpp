@@ -45,10 +45,8 @@ JsonSettingHelper::JsonSettingHelper(std::filesystem::path filePath) : m_dataSer
     IDataService* data = m_dataService;
     m_serializer.RegisterSerializeCallback(
         0, [](std::ostream& stream, const IDataService& table) { return table.Serialize(stream); });
-    m_serializer.RegisterDeserializeCallback(0, [data](std::istream& stream) {
-        data->Deserialize(stream);
-        return data;
-    });
+    m_serializer.RegisterDeserializeCallback(
+        0, [data](std::istream& stream) { return data->Deserialize(stream) ? data : nullptr; });
 }
 
 bool JsonSettingHelper::Load() {
@@ -62,19 +60,17 @@ bool JsonSettingHelper::Load() {
         return false;
     }
     std::istringstream stream(*bytes);
-    switch (m_serializer.Deserialize(stream)) {
-    case DeserializeResult::Ok:
+    DeserializeResult result = m_serializer.Deserialize(stream);
+    if (result == DeserializeResult::Ok) {
         return true;
-    case DeserializeResult::InvalidHeader:
-        Engine::Log::Error("Setting", "settings file " + m_filePath + " has an invalid header; settings kept");
-        return false;
-    case DeserializeResult::MissingCallback:
-        Engine::Log::Error("Setting", "settings file " + m_filePath + " has an unknown version; settings kept");
-        return false;
-    case DeserializeResult::Failed:
-        break;
     }
-    Engine::Log::Error("Setting", "settings file " + m_filePath + " could not be read");
+    const char* why = result == DeserializeResult::InvalidHeader     ? "has an invalid header"
+                      : result == DeserializeResult::MissingCallback ? "has an unknown version"
+                                                                     : "could not be read";
+    // Kept beside the new one, so the next save cannot overwrite settings that may still be recovered.
+    Engine::Log::Error("Setting", "settings file " + m_filePath + " " + why + "; kept as " + m_filePath +
+                                      ".corrupt, starting with defaults");
+    Engine::AtomicFile::MoveAside(m_filePath);
     return false;
 }
 

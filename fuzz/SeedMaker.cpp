@@ -1,0 +1,85 @@
+// Writes seed inputs for the readers whose files the game makes at run time rather than ships: each written by
+// the game's own writer into <folder>/<target>/, so a seed is what a real device holds.
+//   plinthra_fuzz_seeds FOLDER
+#include "FuzzSupport.h"
+
+#include "platform/codec/Base64.h"
+#include "platform/codec/Gzip.h"
+#include "platform/core/DataFolder.h"
+#include "platform/core/Prefs.h"
+#include "playerdata/DataStore/DataService.h"
+#include "playerdata/DataStore/JsonSettingHelper.h"
+#include "playerdata/UserData.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+namespace fs = std::filesystem;
+using namespace Korvani::Plinthra;
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void Put(const fs::path& folder, const std::string& target, const std::string& name, std::string_view bytes) {
+    fs::create_directories(folder / target);
+    Plinthra::Fuzz::WriteFile(folder / target / name, bytes);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    Plinthra::Fuzz::QuietLog();
+    const fs::path out = argv[1];
+    std::string error;
+    if (!Engine::DataFolder::Init(Plinthra::Fuzz::ScratchFolder() / "data", &error)) {
+        std::fprintf(stderr, "seeds: %s\n", error.c_str());
+        return 1;
+    }
+
+    const std::string save = UserData().Serialize();
+    Put(out, "UserData", "new_player.json", save);
+    const auto packed = Engine::Gzip::Compress(save);
+    Plinthra::Fuzz::Check(packed.has_value(), "the save compresses");
+    Put(out, "Gzip", "save.gz", *packed);
+    Put(out, "Base64", "save.txt", Engine::Base64::Encode(save));
+    Put(out, "Base64", "cloud_copy.txt", Engine::Base64::Encode(*packed));
+
+    {
+        DataStore::JsonSettingHelper settings(Plinthra::Fuzz::ScratchFolder() /
+                                              DataStore::JsonSettingHelper::kFileName);
+        settings.SetBool("MusicMuted", true);
+        settings.SetInt("Language", 3);
+        settings.SetFloat("SoundVolume", 0.5f);
+        settings.SetString("PlayerName", "Ana \xc3\xa9\xe6\x96\x87");
+        Plinthra::Fuzz::Check(settings.Save(), "the settings file is written");
+        Put(out, "JsonSettingHelper", "Plinthra.dat", ReadFile(settings.FilePath()));
+        Put(out, "JsonSettingHelper", "table.bin",
+            DataStore::DataService::Encode(
+                {{"MusicMuted", true}, {"Language", 3}, {"SoundVolume", 0.5f}, {"PlayerName", std::string("Ana")}}));
+    }
+
+    Engine::Prefs::SetInt("UserLocalTime", 1);
+    Engine::Prefs::SetFloat("Volume", 0.25f);
+    Engine::Prefs::SetString("Language", "German");
+    Plinthra::Fuzz::Check(Engine::Prefs::Save(), "the preferences are written");
+    Put(out, "Prefs", "prefs.json", ReadFile(Engine::DataFolder::PrefsFolder() / "prefs.json"));
+
+    int n = 0;
+    for (const char* reply :
+         {"2024-02-29 23:59:59", "1970-01-01 00:00:00", "0001-01-01 00:00:00", "9999-12-31 23:59:59"}) {
+        Put(out, "ParseDateTime", "reply_" + std::to_string(++n) + ".txt", reply);
+    }
+    std::printf("seeds written to %s\n", out.string().c_str());
+    return 0;
+}
