@@ -1,11 +1,14 @@
 #include "board/Bubble.h"
 
+#include "board/BubbleManager.h"
 #include "board/BubbleTypes.h"
+#include "board/BucketMaterial.h"
 #include "board/Cell.h"
 #include "board/GameLogic.h"
 #include "frame/Config.h"
 #include "platform/core/Random.h"
 #include "platform/templates/Template.h"
+#include "platform/timer/Timers.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -14,6 +17,7 @@
 #include "playerdata/UserDataManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Korvani::Plinthra {
 namespace BT = BubbleTypes;
@@ -416,10 +420,201 @@ void Bubble::Clear() {
     }
     colliderEnabled = false;
     gravityScale = 0.0f;
+    rigidbody.SetEnabled(false);
+    if (Engine::Routines::IsRunning(m_waitDelete)) {
+        StopRoutine(m_waitDelete);
+    }
+    m_waitDelete = {};
+    m_lastPopup = 0;
+    ++m_life;
     SetScale(1.0f);
     transform().localRotation = 0.0f;
     gameObject()->SetActive(false);
     SetEmpty();
+}
+
+namespace {
+
+// (x, y) scaled to `length`; the zero vector when it is too short to have a direction.
+Engine::Vec2 Scaled(float x, float y, float length) {
+    const float n = std::sqrt(x * x + y * y);
+    if (n <= 0.00001f) {
+        return {0, 0};
+    }
+    return {x / n * length, y / n * length};
+}
+
+} // namespace
+
+void Bubble::Update() {
+    if (!colliderEnabled || !rigidbody) {
+        return;
+    }
+    const Engine::Vec2 p = rigidbody.position();
+    transform().SetPosition({p.x, p.y, transform().position().z});
+    transform().localRotation = rigidbody.angle();
+    // Only on its way down: a reward shot leaves the launcher below the line and rises first.
+    GameLogic* logic = GameLogic::Instance();
+    if (p.y < logic->ViewBot && rigidbody.velocity().y < 0.0f) {
+        logic->BubbleInBucket(this, 0);
+    }
+}
+
+void Bubble::DirectRemove() {
+    removed = true;
+    SetEmpty();
+}
+
+void Bubble::Delete() {
+    SetEmpty();
+    if (auto* pool = BubbleManager::Instance()) {
+        pool->Push(this);
+    }
+}
+
+void Bubble::StartBody(const Engine::PhysicsMaterial& material, bool trigger) {
+    const Engine::Vec3 at = transform().position();
+    if (!rigidbody) {
+        rigidbody = Engine::Body(Engine::PhysicsWorld::Main(), Engine::BodyType::Dynamic, {at.x, at.y});
+        const float radius = std::max(GameLogic::Instance()->BubbleWorldRadius() * 0.9f, 0.01f);
+        Engine::ShapeOptions options;
+        options.category = kBubbleLayer;
+        options.mask = kBucketLayer;
+        rigidbody.AddCircle(radius, {}, options);
+        rigidbody.userData = this;
+    }
+    rigidbody.SetPosition({at.x, at.y});
+    rigidbody.SetMaterial(material);
+    rigidbody.SetTrigger(trigger);
+    rigidbody.SetEnabled(true);
+    rigidbody.SetGravityScale(1.0f);
+    colliderEnabled = true;
+    gravityScale = 1.0f;
+}
+
+void Bubble::Drop() {
+    hitMoveSeq.Kill();
+    Engine::Tweens::Kill(gameObject());
+    const bool heavy = _type == BT::IRON_BUBBLE || _type == BT::THORN_BUBBLE;
+    StartBody(BucketMaterial(heavy ? "BucketLow" : "BucketHigh"), false);
+    DropBubbleSetRandomVelocity();
+}
+
+void Bubble::DropBubbleSetRandomVelocity() {
+    const int a = Engine::Random::Range(-120, 120);
+    const int b = Engine::Random::Range(-50, 50);
+    rigidbody.SetVelocity(Scaled(static_cast<float>(a), static_cast<float>(b), 1.0f) * 2.0f);
+    const bool clockwise = Engine::Random::Range(0, 2) == 0;
+    rigidbody.SetAngularVelocity(
+        static_cast<float>(clockwise ? Engine::Random::Range(300, 500) : Engine::Random::Range(-400, -200)));
+}
+
+void Bubble::DoHitMove(Engine::Vec3 startPos) {
+    Engine::RectTransform* r = rect.Get();
+    const int round = std::max(searchRound, 1);
+    GameLogic* logic = GameLogic::Instance();
+    logic->AddRemoveMoveCount();
+    hitMove = true;
+    if (r == nullptr) {
+        hitMove = false;
+        logic->DecreaseBubbleMoveCount();
+        return;
+    }
+    const Engine::Vec3 here = transform().position();
+    const Engine::Vec2 d = Scaled(here.x - startPos.x, here.y - startPos.y, 1.0f);
+    const float reach = static_cast<float>(Config::MOVE_DISTANCE_PLUS) / static_cast<float>(round);
+    const std::uint32_t life = m_life;
+    hitMoveSeq.Kill();
+    hitMoveSeq = Engine::Tweens::NewSequence(gameObject());
+    hitMoveSeq.Append(Engine::Tweens::MoveAnchored(r, {d.x * reach, d.y * reach}, 0.08f))
+        .Append(Engine::Tweens::MoveAnchored(
+            r, {0, 0}, static_cast<float>(round) * 2.0f / static_cast<float>(Config::MOVE_DISTANCE_PLUS)))
+        .AppendCallback([this, life] {
+            if (life == m_life && hitMove) {
+                hitMove = false;
+                GameLogic::Instance()->DecreaseBubbleMoveCount();
+            }
+        });
+}
+
+void Bubble::BubbleInBucket() {
+    colliderEnabled = false;
+    rigidbody.SetEnabled(false);
+    Delete();
+}
+
+void Bubble::SetRewardShoot(std::function<void(Bubble*)> callback) {
+    alive = true;
+    StartBody(BucketMaterial("BucketMax"), true);
+    ShootBubbleSetRandomVelocity();
+    m_waitDelete = StartRoutine(WaitDelete(std::move(callback)));
+}
+
+void Bubble::ShootBubbleSetRandomVelocity() {
+    const int a = Engine::Random::Range(-100, 100);
+    const int b = Engine::Random::Range(600, 1000);
+    rigidbody.SetVelocity(Scaled(static_cast<float>(a), static_cast<float>(b), 10.0f));
+}
+
+Engine::Routine Bubble::WaitDelete(std::function<void(Bubble*)> callback) {
+    co_await Engine::Seconds{Engine::Random::Range(0.8f, 1.6f)};
+    GameLogic* logic = GameLogic::Instance();
+    GameLogic::SpawnEffect(logic->bubbleStar, gameObject()->parent(), transform().localPosition, 0.5f);
+    // Landed in the meantime (a bucket or below the view): that landing counted it already.
+    if (!colliderEnabled) {
+        co_return;
+    }
+    colliderEnabled = false;
+    rigidbody.SetEnabled(false);
+    m_waitDelete = {};
+    if (callback) {
+        callback(this);
+    }
+    Delete();
+}
+
+void Bubble::ShowBubbleScore(int score) {
+    if (score == 0) {
+        return;
+    }
+    m_lastPopup = score;
+    GameLogic::SpawnEffect(GameLogic::Instance()->bubbleScore, gameObject()->parent(), transform().localPosition, 1.0f);
+}
+
+void Bubble::ShowRewardExplodeScore(int score) {
+    ShowBubbleScore(score);
+}
+
+void Bubble::RemoveIce() {
+    _type = std::string(BT::BUBBLE);
+    SetColor(_color);
+}
+
+void Bubble::RemoveChain(float delay) {
+    _type = std::string(BT::BUBBLE);
+    SetColor(_color);
+    const std::uint32_t life = m_life;
+    Engine::WeakRef<Bubble> self = this;
+    Engine::Timers::After(delay, [self, life] {
+        if (Bubble* b = self.Get(); b != nullptr && b->m_life == life) {
+            Show(b->chainNode, false);
+        }
+    });
+}
+
+void Bubble::RemoveCloud() {
+    Show(cloud, false);
+}
+
+void Bubble::RemoveSmoke() {
+    DestroySmoke();
+}
+
+void Bubble::DestroySmoke() {
+    if (auto* cloudOfSmoke = smoke.Get()) {
+        Engine::GameObject::Destroy(cloudOfSmoke);
+    }
+    smoke.Reset();
 }
 
 void Bubble::OnDestroy() {

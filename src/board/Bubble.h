@@ -3,12 +3,15 @@
 #pragma once
 
 #include "board/BubbleCode.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Tween.h"
 #include "playerdata/BubbleCellData.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,7 +46,8 @@ public:
     Engine::WeakRef<Engine::Image> cover;
     Engine::WeakRef<Engine::Animator> maskAni;
     Engine::WeakRef<Engine::RectTransform> rect;
-    // The engine has no physics layer yet: the falling collider and body are these two values.
+    // The falling body: made on the first fall, enabled while the bubble falls or flies as a reward shot.
+    Engine::Body rigidbody;
     bool colliderEnabled = false;
     float gravityScale = 0.0f;
 
@@ -56,6 +60,7 @@ public:
     bool ignited = false;
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
     // (Re)initialises the bubble from a code, in `cell` (none: the shooter), with the star of its top-row cell.
@@ -85,6 +90,39 @@ public:
     void StopCoverAni();
     // Idle again: effects stopped, looks reset, out of its cell; used by the pool.
     void Clear();
+    // Counts the bubble's uses: a delayed step started for one use does nothing in a later one.
+    [[nodiscard]] std::uint32_t Life() const noexcept { return m_life; }
+
+    // --- leaving the board ---
+    // Marked removed and out of its cell at once.
+    void DirectRemove();
+    // Out of its cell and back to the pool.
+    void Delete();
+    // Starts falling under physics (material by type) with a random push and spin.
+    void Drop();
+    void DropBubbleSetRandomVelocity();
+    // The bump away from a hit at `startPos` (world); its end releases the board's bump count.
+    void DoHitMove(Engine::Vec3 startPos);
+    // Landed (in a bucket or below the view): body off, back to the pool.
+    void BubbleInBucket();
+    // A falling or flying bubble whose landing has not been counted yet.
+    [[nodiscard]] bool Falling() const noexcept { return colliderEnabled; }
+    // A reward shot: flies up as a trigger body and bursts after 0.8 to 1.6 s, calling `callback` first.
+    void SetRewardShoot(std::function<void(Bubble*)> callback);
+    void ShootBubbleSetRandomVelocity();
+    // The score popup over the bubble; nothing for 0.
+    void ShowBubbleScore(int score);
+    void ShowRewardExplodeScore(int score);
+    // The number the last popup showed, 0 when none did yet in this use.
+    [[nodiscard]] int LastPopupScore() const noexcept { return m_lastPopup; }
+    [[nodiscard]] Engine::Vec3 WorldPosition() const { return transform().position(); }
+
+    // --- state changes of special bubbles used by the removal rules ---
+    void RemoveIce();
+    void RemoveChain(float delay);
+    void RemoveCloud();
+    void RemoveSmoke();
+    void DestroySmoke();
 
     [[nodiscard]] Engine::CanvasGroup* CG() const;
     [[nodiscard]] const std::string& BubbleType() const noexcept { return _type; }
@@ -132,6 +170,8 @@ private:
     void ApplyOverlay(const BubbleOverlay& overlay);
     [[nodiscard]] int ResolveColour(const BubbleCode& code);
     Engine::Routine CatAniRoutine();
+    Engine::Routine WaitDelete(std::function<void(Bubble*)> callback);
+    void StartBody(const Engine::PhysicsMaterial& material, bool trigger);
 
     Engine::WeakRef<Cell> cell;
     std::shared_ptr<BubbleCellData> _bubbleCellData = std::make_shared<BubbleCellData>();
@@ -160,6 +200,9 @@ private:
     Engine::Sequence hitMoveSeq;
     std::string m_spriteKey;
     std::string m_overlayKey;
+    Engine::RoutineId m_waitDelete{};
+    std::uint32_t m_life = 0;
+    int m_lastPopup = 0;
 };
 
 } // namespace Korvani::Plinthra

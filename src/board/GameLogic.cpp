@@ -3,7 +3,23 @@
 #include "board/Bubble.h"
 #include "board/BubbleManager.h"
 #include "board/BubbleTypes.h"
+#include "board/Bucket.h"
 #include "board/Cell.h"
+#include "board/GameFormBallNumChangeEventArgs.h"
+#include "board/GameFormChargeSkillEventArgs.h"
+#include "board/GameFormCollectAnimalEventArgs.h"
+#include "board/GameFormCollectStarEventArgs.h"
+#include "board/GameFormEmptyAllSkillsEventArgs.h"
+#include "board/GameFormFillSkillEventArgs.h"
+#include "board/GameFormGameEndEventArgs.h"
+#include "board/GameFormMoveBubbleEventArgs.h"
+#include "board/GameFormPurchaseContinueEventArgs.h"
+#include "board/GameFormSetBallNumEventArgs.h"
+#include "board/GameFormShootLaunchBubbleEventArgs.h"
+#include "board/GameFormShowComboEventArgs.h"
+#include "board/GameFormShowDeathEventArgs.h"
+#include "board/GameFormShowExtraScoreEventArgs.h"
+#include "board/GameFormShowPhoenixEventArgs.h"
 #include "board/GameFormUpdateReadyBubbleEventArgs.h"
 #include "board/GameFormWarnLeftEventArgs.h"
 #include "board/LevelManager.h"
@@ -12,24 +28,36 @@
 #include "forms/AddressablePreload.h"
 #include "forms/MaskForm.h"
 #include "forms/SceneLoadManager.h"
+#include "forms/UIExtension.h"
 #include "frame/DebugUtils.h"
 #include "frame/DelayUtils.h"
 #include "frame/GameEntry.h"
 #include "frame/Global.h"
 #include "frame/SceneId.h"
+#include "frame/SoundExtension.h"
 #include "frame/UIFormId.h"
+#include "frame/datatable/DRBooster.h"
 #include "frame/datatable/DRScene.h"
 #include "levelscreens/GameForm.h"
+#include "map/AchievementManager.h"
 #include "map/LifeManager.h"
+#include "map/SuperStreakManager.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/framework/DataTable.h"
 #include "platform/framework/FrameworkComponent.h"
 #include "platform/framework/GameEvent.h"
 #include "platform/framework/SoundComponent.h"
+#include "platform/render/Camera.h"
 #include "platform/templates/Template.h"
+#include "platform/timer/Timers.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "playerdata/UserDataManager.h"
+#include "playerdata/UserDataUploader.h"
+#include "playerdata/UserMapData.h"
 #include "services/analytics/DataAnalyticsStaticBaseClass.h"
 
 #include <algorithm>
@@ -223,6 +251,10 @@ bool GameLogic::InitGame() {
 }
 
 void GameLogic::ResetData() {
+    // Delayed steps of the level before this reset find the serial changed and do nothing.
+    ++m_levelSerial;
+    m_rewardInterval.Dispose();
+    m_rewardCount = 0;
     Global::GameStatus = GameEndType::None;
     _hitDeathBubble = false;
     _removeCount = 0;
@@ -283,6 +315,12 @@ void GameLogic::ResetData() {
             pool->Push(bubble);
         }
     }
+    for (const auto& ref : m_falling) {
+        if (Bubble* bubble = ref.Get(); bubble != nullptr && pool != nullptr) {
+            pool->Push(bubble);
+        }
+    }
+    m_falling.clear();
     _bubbleInfo.clear();
     m_colors.EmptyBag();
     GroupColorTable.clear();
@@ -341,8 +379,20 @@ void GameLogic::OpenForm(UIFormId id) {
     // nothing to show without it.
     if (id == UIFormId::GameForm) {
         (void)GameForm::Open();
+    } else if (GameEntry::UI != nullptr) {
+        (void)UIExtension::OpenUIForm(GameEntry::UI, id);
     } else {
         DebugUtils::Log(DebugType::Battle, "form " + std::to_string(static_cast<int>(id)) + " not shown");
+    }
+}
+
+void GameLogic::CloseForm(UIFormId id) {
+    if (id == UIFormId::GameForm) {
+        if (GameForm* screen = GameForm::Current()) {
+            screen->Close();
+        }
+    } else if (GameEntry::UI != nullptr) {
+        UIExtension::CloseUIForm(GameEntry::UI, id);
     }
 }
 
@@ -393,6 +443,14 @@ void GameLogic::CreateGameBubbles(Engine::GameObject* bubbleParent, Engine::Game
     if (first != nullptr && second != nullptr) {
         _bubbleWorldRadius = (second->transform().position().x - first->transform().position().x) / 2.0f;
     }
+    // The buckets stand across the bottom of the view, right above the line below which a bubble is lost.
+    Engine::GameObject* top = bubbleParent;
+    while (top->parent() != nullptr) {
+        top = top->parent();
+    }
+    const Engine::CameraView view = Engine::CameraView::Default();
+    const float half = view.orthographicSize * view.screenWidth / view.screenHeight;
+    Bucket::EnsureBuckets(top, view.center.x - half, view.center.x + half, ViewBot, 1.0f);
 }
 
 int GameLogic::GetTotalRowNum() {
@@ -713,6 +771,87 @@ bool GameLogic::CanUseSkill() const {
     return ready != nullptr && ready->BubbleSwitchable() && CanUseBooster();
 }
 
+// --- helpers of the shot ---
+
+namespace {
+
+// The switch bubble's score; the shared configuration does not carry it yet.
+constexpr int kSwitchBubbleScore = 50;
+
+int PlaySound(int id) {
+    return SoundExtension::PlayUISound(GameEntry::Sound, id);
+}
+
+} // namespace
+
+void GameLogic::FireEvent(Framework::GameEventArgs* e) {
+    if (auto* events = Framework::Events()) {
+        events->Fire(this, e);
+    } else {
+        e->Clear();
+    }
+}
+
+Engine::GameObject* GameLogic::SpawnEffect(const TemplatePtr& item, Engine::GameObject* parent, Engine::Vec3 localPos,
+                                           float life) {
+    if (!item) {
+        return nullptr;
+    }
+    Engine::GameObject* made = item->Instantiate(parent);
+    made->transform().localPosition = localPos;
+    Engine::WeakRef<Engine::GameObject> ref = made;
+    Engine::Timers::After(life, [ref] {
+        if (auto* o = ref.Get()) {
+            Engine::GameObject::Destroy(o);
+        }
+    });
+    return made;
+}
+
+void GameLogic::LevelDelay(float seconds, std::function<void()> step, bool showMask) {
+    const std::uint64_t serial = m_levelSerial;
+    DelayUtils::Delay(
+        seconds,
+        [this, serial, step = std::move(step)] {
+            if (serial == m_levelSerial) {
+                step();
+            }
+        },
+        showMask);
+}
+
+std::vector<Bubble*> GameLogic::HitOrderNeighbours(int row, int col) const {
+    static constexpr std::array<Neighbour, 6> kHitOrder{Neighbour::LeftUp,   Neighbour::RightUp, Neighbour::RightDown,
+                                                        Neighbour::LeftDown, Neighbour::Left,    Neighbour::Right};
+    std::vector<Bubble*> list;
+    for (const Neighbour n : kHitOrder) {
+        AddToSet(list, NeighbourBubble(row, col, n));
+    }
+    return list;
+}
+
+void GameLogic::ResetBubbleStatus() {
+    for (const auto& rowCells : _bubbleInfo) {
+        for (const auto& ref : rowCells) {
+            if (Cell* cell = ref.Get()) {
+                cell->ResetBubbleStatus();
+            }
+        }
+    }
+}
+
+void GameLogic::ResetBubbleSearchStatus() {
+    for (const auto& rowCells : _bubbleInfo) {
+        for (const auto& ref : rowCells) {
+            if (Cell* cell = ref.Get()) {
+                cell->ResetBubbleSearchStatus();
+            }
+        }
+    }
+}
+
+// --- shot resolution ---
+
 void GameLogic::AttachShootBubble(int row, int col) {
     Bubble* shot = _shootingBubble.Get();
     if (shot == nullptr) {
@@ -724,11 +863,1295 @@ void GameLogic::AttachShootBubble(int row, int col) {
     }
     shot->gameObject()->SetActive(true);
     SetBubble(row, col, shot);
+    shot->Searched(false);
+    ResetBubbleStatus();
+    bubbleMatched = false;
+    Cell* cell = GetCell(row, col);
+    Engine::GameObject* cellObject = cell != nullptr ? cell->gameObject() : nullptr;
+
+    if (DragonEggUsed) {
+        DragonEggUsed = false;
+        SpawnEffect(dragonEggLightEff, cellObject, {}, 1.0f);
+        PlaySound(35);
+        LevelDelay(
+            1.0f,
+            [this, row, col] {
+                DragonEggRemove(row, col);
+                DropUnconnectedBubbles();
+                AddCombo();
+            },
+            true);
+        LogBoosterUse(1004);
+        return;
+    }
+    if (ColorBallUsed) {
+        PlaySound(31);
+        SpawnEffect(shineColorEff, cellObject, {}, 1.1f);
+        _hitDeathBubble = FindHitDeathBubble(row, col);
+        _hitEmptySkillBubble = FindHitEmptySkillBubble(row, col);
+        (void)FindHitSmokeBubble(row, col);
+        (void)FindHitCloudBubble(row, col);
+        const bool skills = FindHitSkillBubble(row, col);
+        ProcessColorBubble(row, col);
+        if (skills) {
+            ExplodeSkillBubbles();
+        }
+        AddCombo();
+        LogBoosterUse(1003);
+        return;
+    }
+    if (shot->BubbleType() == BT::SKILL_BUBBLE) {
+        _hitEmptySkillBubble = FindHitEmptySkillBubble(row, col);
+        ProcessSkillBubble(row, col);
+        AddCombo();
+        if (FindHitSkillBubble(row, col)) {
+            ExplodeSkillBubbles();
+        }
+        return;
+    }
+
+    const bool a = FindHitSkillBubble(row, col);
+    if (a) {
+        ExplodeSkillBubbles();
+    } else {
+        RemoveMatchBubbles(row, col, shot->Color(), 3);
+    }
+    _hitDeathBubble = FindHitDeathBubble(row, col);
+    _hitEmptySkillBubble = FindHitEmptySkillBubble(row, col);
+    (void)FindHitSmokeBubble(row, col);
+    const bool b = FindHitCloudBubble(row, col);
+    const bool t = HasThornNearBy(row, col);
+    if (!a && !b && !bubbleMatched) {
+        Combo(0);
+        PlaySound(29);
+    }
+    DoBubbleHitMove(row, col);
+    if (a || b || _hitDeathBubble || _hitEmptySkillBubble || t) {
+        if (!shot->Removed() && shot->GetCell() != nullptr) {
+            DirectRemove(shot, "");
+        }
+    } else if (!bubbleMatched) {
+        MoveBubbles();
+    }
+    if (_removeCount != 0) {
+        return;
+    }
+    // The per-turn changes of colour-changing and special bubbles join the turn's end here.
+    RebuildColorSetFromBoard();
+    UpdateShootBubbleColor();
+    CheckGameWin();
+}
+
+void GameLogic::LogBoosterUse(int boosterId) {
+    Framework::DataTableComponent* tables = GameEntry::DataTable != nullptr
+                                                ? GameEntry::DataTable
+                                                : Framework::Components::Get<Framework::DataTableComponent>();
+    const auto* table = tables != nullptr ? tables->GetDataTable<DRBooster>() : nullptr;
+    const DRBooster* row = table != nullptr ? table->GetDataRow(boosterId) : nullptr;
+    if (row == nullptr) {
+        DebugUtils::LogError(DebugType::Battle, "booster " + std::to_string(boosterId) + " has no table row");
+        return;
+    }
+    DataAnalyticsStaticBaseClass::LogThinkingAnalyticsEvent(
+        AnalyticsEvent::rec_use,
+        {{"item", std::int64_t{row->Name()}}, {"amount", std::int64_t{1}}, {"price", std::int64_t{row->Price()}}});
+}
+
+bool GameLogic::FindHitOfType(int row, int col, std::string_view type, const char* from) {
+    bool found = false;
+    for (Bubble* b : HitOrderNeighbours(row, col)) {
+        if (b->BubbleType() == type) {
+            found = true;
+            ++_removeCount;
+            DoRemoveBubble(b, true, true, from, false);
+        }
+    }
+    return found;
+}
+
+bool GameLogic::FindHitDeathBubble(int row, int col) {
+    if (!FindHitOfType(row, col, BT::DEATH_BUBBLE, "findHitDeathBubble")) {
+        return false;
+    }
+    auto* e = GameFormShowDeathEventArgs::Acquire();
+    if (Bubble* here = GetBubble(row, col)) {
+        e->pos = here->WorldPosition();
+    }
+    FireEvent(e);
+    return true;
+}
+
+bool GameLogic::FindHitEmptySkillBubble(int row, int col) {
+    if (!FindHitOfType(row, col, BT::EMPTY_SKILL_BUBBLE, "findHitEmptySkillBubble")) {
+        return false;
+    }
+    FireEvent(GameFormEmptyAllSkillsEventArgs::Acquire());
+    return true;
+}
+
+bool GameLogic::FindHitSmokeBubble(int row, int col) {
+    return FindHitOfType(row, col, BT::SMOKE_BUBBLE, "findHitSmokeBubble");
+}
+
+bool GameLogic::FindHitCloudBubble(int row, int col) {
+    if (!FindHitOfType(row, col, BT::CLOUD_BUBBLE, "findHitCloudBubble")) {
+        return false;
+    }
+    PlaySound(3);
+    return true;
+}
+
+bool GameLogic::FindHitSkillBubble(int row, int col) {
+    _hitSkillBubbleTable.clear();
+    for (Bubble* b : HitOrderNeighbours(row, col)) {
+        if (b->BubbleType() == BT::SKILL_BUBBLE) {
+            _hitSkillBubbleTable.emplace_back(b);
+        }
+    }
+    return !_hitSkillBubbleTable.empty();
+}
+
+void GameLogic::ExplodeSkillBubbles() {
+    const auto table = _hitSkillBubbleTable;
+    for (const auto& ref : table) {
+        Bubble* b = ref.Get();
+        if (b != nullptr && !b->Removed() && b->BubbleType() == BT::SKILL_BUBBLE) {
+            ProcessSkillBubble(b->Row(), b->Col());
+        }
+    }
+    _hitSkillBubbleTable.clear();
+}
+
+void GameLogic::ProcessSkillBubble(int row, int col) {
+    Bubble* b = GetBubble(row, col);
+    if (b == nullptr) {
+        return;
+    }
+    _skillUsed = true;
+    // The four removal patterns come with the skills; until then a skill going off only marks the shot.
+    const std::string& skill = b->Skill();
+    const int sound = skill == "fire" ? 25 : skill == "wind" ? 26 : skill == "ice" ? 27 : skill == "flash" ? 28 : 0;
+    if (sound != 0) {
+        PlaySound(sound);
+    }
+    DebugUtils::Log(DebugType::Battle, "skill " + skill + " at " + std::to_string(row) + "," + std::to_string(col));
+}
+
+bool GameLogic::HasThornNearBy(int row, int col) const {
+    for (const Bubble* b : HitOrderNeighbours(row, col)) {
+        if (b->BubbleType() == BT::THORN_BUBBLE || (b->BubbleType() == BT::SWITCH_BUBBLE && b->switchStatus != 0)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void GameLogic::RemoveMatchBubbles(int startRow, int startCol, int color, int threshold) {
+    Bubble* s = GetBubble(startRow, startCol);
+    if (s == nullptr || s->Removed()) {
+        return;
+    }
+    ResetBubbleSearchStatus();
+    s->ResetSearchStatus();
+    std::vector<Bubble*> group;
+    std::vector<Bubble*> queue{s};
+    float largest = 0.0f;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        Bubble* q = queue[head];
+        q->Searched(true);
+        q->RemoveDelayTM(
+            q->SearchRound() < 4 ? 0.0f : Config::BUBBLE_REMOVE_DELAY_BASE * static_cast<float>(q->SearchRound()));
+        group.push_back(q);
+        if (q->BubbleType() != BT::LOCK_BUBBLE && !q->Removed()) {
+            for (const Neighbour n : kAllNeighbours) {
+                Bubble* next = NeighbourBubble(q->Row(), q->Col(), n);
+                if (next != nullptr && next->IsRemoveable() && next->Color() == color && !next->Searched()) {
+                    next->Searched(true);
+                    next->SearchRound(q->SearchRound() + 1);
+                    queue.push_back(next);
+                }
+            }
+        }
+        largest = std::max(largest, q->RemoveDelayTM());
+    }
+    const float popupDelay = largest + 0.2f;
+    if (static_cast<int>(group.size()) < threshold) {
+        bubbleMatched = false;
+        return;
+    }
+    bubbleMatched = true;
+    int sum = 0;
+    float minX = 0, maxX = 0, minY = 0;
+    bool first = true;
+    bool colourCloud = false;
+    for (Bubble* b : group) {
+        sum += GetBubbleScore(b->BubbleType());
+        const Engine::Vec3 p = b->WorldPosition();
+        minX = first ? p.x : std::min(minX, p.x);
+        maxX = first ? p.x : std::max(maxX, p.x);
+        minY = first ? p.y : std::min(minY, p.y);
+        first = false;
+        if (b->BubbleType() == BT::LOCK_BUBBLE) {
+            RemoveChain(b);
+        }
+        colourCloud = colourCloud || b->BubbleType() == BT::COLOR_CLOUD_BUBBLE;
+        if (b->Skill() != "flash") {
+            RemoveBubble(b, b->RemoveDelayTM(), false);
+        }
+    }
+    if (colourCloud) {
+        PlaySound(3);
+    }
+    PlaySound(4);
+    ShowExtraScore({(minX + maxX) / 2.0f, minY, 0.0f}, sum * _combo, popupDelay);
+}
+
+void GameLogic::ProcessColorBubble(int row, int col) {
+    if (Bubble* ball = GetBubble(row, col)) {
+        DirectRemove(ball, "");
+    }
+    ColorBallUsed = false;
+    std::vector<Bubble*> list = HitOrderNeighbours(row, col);
+    std::erase_if(list, [](const Bubble* b) { return !b->IsRemoveable() || b->Color() == -1; });
+    for (Bubble* b : list) {
+        if (b->GetCell() != nullptr) {
+            RemoveMatchBubbles(b->Row(), b->Col(), b->Color(), 1);
+        }
+    }
+    PlaySound(32);
+    if (list.empty()) {
+        DropUnconnectedBubbles();
+    }
+}
+
+void GameLogic::AddCombo() {
+    if (_combo <= 5) {
+        Combo(_combo + 1);
+        if (_combo < 3) {
+            return;
+        }
+    }
+    FireEvent(GameFormShowComboEventArgs::Acquire());
+}
+
+void GameLogic::DoBubbleHitMove(int startRow, int startCol) {
+    Bubble* start = GetBubble(startRow, startCol);
+    if (start == nullptr) {
+        MoveBubbles();
+        return;
+    }
+    for (const auto& rowCells : _bubbleInfo) {
+        for (const auto& ref : rowCells) {
+            if (Cell* cell = ref.Get()) {
+                if (Bubble* b = cell->GetBubble()) {
+                    b->HitMoveSearched(false);
+                }
+            }
+        }
+    }
+    start->SearchRound(0);
+    start->HitMoveSearched(true);
+    std::vector<Bubble*> list;
+    std::vector<Bubble*> queue{start};
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        Bubble* q = queue[head];
+        if (q->SearchRound() + 1 > 3) {
+            break;
+        }
+        list.push_back(q);
+        if (q->IsMoveable()) {
+            for (const Neighbour n : kAllNeighbours) {
+                Bubble* next = NeighbourBubble(q->Row(), q->Col(), n);
+                if (next != nullptr && !next->HitMoveSearched()) {
+                    next->HitMoveSearched(true);
+                    next->SearchRound(q->SearchRound() + 1);
+                    queue.push_back(next);
+                }
+            }
+        }
+    }
+    if (list.size() <= 1) {
+        MoveBubbles();
+        return;
+    }
+    const Engine::Vec3 from = start->WorldPosition();
+    for (Bubble* b : list) {
+        if (b != start) {
+            b->DoHitMove(from);
+        }
+    }
+}
+
+// --- removal and scoring ---
+
+void GameLogic::RemoveBubble(Bubble* bubble, float tm, bool force) {
+    if (bubble == nullptr || bubble->Removed() || !bubble->IsRemoveable()) {
+        return;
+    }
+    // A bubble freed from its chain in this shot is refused by the removal; it is not counted either.
+    if (bubble->BubbleType() == BT::BUBBLE && bubble->LockGroup() >= 0) {
+        return;
+    }
+    ++_removeCount;
+    bubble->Removed(true);
+    Engine::WeakRef<Bubble> ref = bubble;
+    const std::uint32_t life = bubble->Life();
+    LevelDelay(
+        tm,
+        [this, ref, life, force] {
+            Bubble* b = ref.Get();
+            if (b == nullptr || b->Life() != life) {
+                ReleaseRemoval();
+                return;
+            }
+            DoRemoveBubble(b, force, true, "removeBubble", true);
+        },
+        true);
+}
+
+void GameLogic::ReleaseRemoval() {
+    --_removeCount;
+    if (_removeCount == 0) {
+        DropUnconnectedBubbles();
+    }
+}
+
+void GameLogic::DoRemoveBubble(Bubble* bubble, bool force, bool processRemoveCount, const std::string& from,
+                               bool removeNearBy) {
+    const bool refused = bubble == nullptr || !bubble->IsRemoveable() ||
+                         (bubble->BubbleType() == BT::BUBBLE && bubble->LockGroup() >= 0);
+    if (refused) {
+        // A counted removal that is refused still ends: the shot must settle.
+        if (processRemoveCount) {
+            ReleaseRemoval();
+        }
+        return;
+    }
+    const std::string type = bubble->BubbleType();
+    const bool skill = bubble->SkillRemove();
+    const bool hasStar = bubble->Star() != nullptr;
+    const int color = bubble->Color();
+    const Engine::Vec3 pos = bubble->WorldPosition();
+    const int row = bubble->Row();
+    const int col = bubble->Col();
+    auto near = [&] {
+        if (removeNearBy) {
+            RemoveNearbyCrystals(row, col, color);
+            RemoveNearbyGiftBubbles(row, col, color);
+        }
+    };
+    auto charge = [&] {
+        if (!skill) {
+            ChargeSkill(color);
+        }
+    };
+    // The star rule: a star pays the star score (the skill score when a skill took it) and is collected.
+    auto starRule = [&](int base) {
+        if (hasStar) {
+            RemoveStar(bubble);
+            return skill ? Config::SkillRemoveScore : Config::StarBubbleScore;
+        }
+        return skill ? Config::SkillRemoveScore : base;
+    };
+    const bool petLevel = _levelData.TargetType() == GameTargetType::Pet;
+    int s = 0;
+    if (type == BT::ANIMAL_BUBBLE) {
+        s = skill ? Config::SkillRemoveScore : Config::AnimalBubbleScore;
+        near();
+        charge();
+        SpawnEffect(shine2, bubble->gameObject()->parent(), bubble->transform().localPosition, 1.0f);
+        auto* e = GameFormCollectAnimalEventArgs::Acquire();
+        e->pos = pos;
+        FireEvent(e);
+        if (petLevel) {
+            ++_collectingCount;
+        }
+        if (hasStar) {
+            RemoveStar(bubble);
+        }
+        PlaySound(8);
+    } else if (type == BT::SKILL_BUBBLE) {
+        if (hasStar) {
+            RemoveStar(bubble);
+        }
+        ProcessSkillBubble(row, col);
+        if (processRemoveCount) {
+            ReleaseRemoval();
+        }
+        return;
+    } else if (type == BT::LOCK_BUBBLE) {
+        s = starRule(Config::IceBubbleScore);
+        bubble->RemoveChain(0.0f);
+        PlaySound(38);
+    } else if (type == BT::ICE_BUBBLE && !force && !skill) {
+        bubble->RemoveIce();
+        bubble->Removed(false);
+        if (!IceBreakEffectPlayed) {
+            IceBreakEffectPlayed = true;
+            PlaySound(5);
+        }
+        if (processRemoveCount) {
+            ReleaseRemoval();
+        }
+        return;
+    } else if (type == BT::ICE_BUBBLE) {
+        s = starRule(Config::IceBubbleScore);
+    } else if (type == BT::DEC_BUBBLE || type == BT::ADD_BUBBLE) {
+        const bool add = type == BT::ADD_BUBBLE;
+        s = starRule(add ? Config::AddBubbleScore : Config::DecBubbleScore);
+        if (!hasStar) {
+            charge();
+        }
+        near();
+        if (add) {
+            BallNum(_ballNum + 2);
+            PlaySound(40);
+        } else {
+            BallNum(_ballNum - 2);
+            if (_ballNum <= 0) {
+                _readyBubble.Reset();
+                _shootBubbleList.clear();
+                BallNum(0);
+            } else if (_ballNum == 2 && ThreeBallUsed) {
+                if (_shootBubbleList.size() > 1) {
+                    _shootBubbleList.erase(_shootBubbleList.begin() + 1);
+                }
+            } else if (_ballNum == 1) {
+                _shootBubbleList.clear();
+            }
+            PlaySound(39);
+        }
+        auto* e = GameFormBallNumChangeEventArgs::Acquire();
+        e->add = add;
+        e->pos = pos;
+        FireEvent(e);
+    } else if (type == BT::CHARGE_SKILL_BUBBLE) {
+        s = starRule(Config::AddBubbleScore);
+        if (!hasStar) {
+            FillSkill(color);
+        }
+        near();
+    } else if (type == BT::BUBBLE || type == BT::VARY_BUBBLE || type == BT::GROUP_VARY_BUBBLE) {
+        s = starRule(type == BT::BUBBLE ? Config::StandardBubbleScore : Config::VaryBubbleScore);
+        if (!hasStar) {
+            charge();
+        }
+        near();
+    } else if (type == BT::CRYSTAL_BUBBLE) {
+        s = skill ? Config::SkillRemoveScore : Config::StarBubbleScore;
+        if (hasStar) {
+            RemoveStar(bubble);
+        }
+    } else if (type == BT::DEATH_BUBBLE) {
+        _hitDeathBubble = true;
+        auto* e = GameFormShowDeathEventArgs::Acquire();
+        e->pos = pos;
+        FireEvent(e);
+    } else if (type == BT::SMOKE_BUBBLE) {
+        s = skill ? Config::SkillRemoveScore : Config::SmokeBubbleScore;
+        bubble->RemoveSmoke();
+    } else if (type == BT::CLOUD_BUBBLE || type == BT::COLOR_CLOUD_BUBBLE) {
+        s = Config::CloudBubbleScore;
+        bubble->RemoveCloud();
+        if (hasStar) {
+            RemoveStar(bubble);
+        }
+        charge();
+        if (type == BT::CLOUD_BUBBLE) {
+            PlaySound(3);
+        }
+    } else if (type == BT::EMPTY_SKILL_BUBBLE) {
+        FireEvent(GameFormEmptyAllSkillsEventArgs::Acquire());
+    } else if (type == BT::SWITCH_BUBBLE) {
+        s = skill ? Config::SkillRemoveScore : kSwitchBubbleScore;
+        if (hasStar) {
+            RemoveStar(bubble);
+        }
+    } else if (type == BT::MASK_BUBBLE || type == BT::HIDE_BUBBLE) {
+        s = type == BT::MASK_BUBBLE ? Config::MaskBubbleScore : Config::HideBubbleScore;
+        charge();
+        if (hasStar) {
+            RemoveStar(bubble);
+        }
+        near();
+    }
+    std::function<void()> release;
+    if (processRemoveCount) {
+        const std::uint64_t serial = m_levelSerial;
+        release = [this, serial] {
+            if (serial == m_levelSerial) {
+                ReleaseRemoval();
+            }
+        };
+    }
+    ShowBubbleRemoveEffect(bubble, s, std::move(release), from);
+    AddScore(s);
+}
+
+void GameLogic::DirectRemove(Bubble* bubble, const std::string& from) {
+    if (bubble == nullptr) {
+        return;
+    }
+    ShowBubbleRemoveEffect(bubble, Config::SkillRemoveScore, nullptr, from);
+    bubble->DirectRemove();
+}
+
+void GameLogic::ShowBubbleRemoveEffect(Bubble* bubble, int addScore, std::function<void()> callback,
+                                       const std::string& from) {
+    if (bubble->HitMove()) {
+        bubble->HitMove(false);
+        DecreaseBubbleMoveCount();
+    }
+    Engine::GameObject* object = bubble->gameObject();
+    SpawnEffect(bubbleRemove, object->parent(), object->transform().localPosition, 0.4f);
+    bubble->SetEmpty();
+    Engine::Tweens::Kill(object);
+    const bool popup = from != "dragonEggRemove";
+    const std::uint32_t life = bubble->Life();
+    Engine::WeakRef<Bubble> ref = bubble;
+    Engine::Sequence seq = Engine::Tweens::NewSequence(object);
+    seq.Append(Engine::Tweens::Scale(object, 1.12f, 0.06f)).Append(Engine::Tweens::Scale(object, 0.2f, 0.08f));
+    if (Engine::CanvasGroup* group = bubble->CG()) {
+        seq.Join(Engine::Tweens::Fade(group, 0.0f, 0.08f));
+    }
+    seq.AppendCallback([ref, life, callback = std::move(callback)] {
+           if (Bubble* b = ref.Get(); b != nullptr && b->Life() == life) {
+               b->gameObject()->SetActive(false);
+           }
+           if (callback) {
+               callback();
+           }
+       })
+        .AppendInterval(0.2f)
+        .AppendCallback([ref, life, popup, addScore] {
+            Bubble* b = ref.Get();
+            if (b == nullptr || b->Life() != life) {
+                return;
+            }
+            if (popup) {
+                b->ShowBubbleScore(addScore);
+            }
+            // Pooled after the sequence has let go of it.
+            Engine::Timers::After(0.0, [ref, life] {
+                if (Bubble* gone = ref.Get(); gone != nullptr && gone->Life() == life) {
+                    gone->Delete();
+                }
+            });
+        });
+}
+
+void GameLogic::RemoveChain(Bubble* startBubble) {
+    if (startBubble == nullptr) {
+        return;
+    }
+    ResetBubbleSearchStatus();
+    const int group = startBubble->LockGroup();
+    std::vector<int> rings;
+    std::vector<Bubble*> chained;
+    std::vector<Bubble*> queue{startBubble};
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        Bubble* e = queue[head];
+        int r = 0;
+        if (e != startBubble) {
+            r = e->SearchRound() + 1;
+            e->Searched(true);
+            if (std::find(rings.begin(), rings.end(), r) == rings.end()) {
+                rings.push_back(r);
+            }
+            e->RemoveDelayTM(Config::CHAIN_REMOVE_DELAY_BASE * static_cast<float>(e->SearchRound()));
+            AddToSet(chained, e);
+        }
+        for (const Neighbour n : kAllNeighbours) {
+            Bubble* next = NeighbourBubble(e->Row(), e->Col(), n);
+            if (next != nullptr && next != startBubble && next->LockGroup() == group && !next->Searched()) {
+                next->Searched(true);
+                next->SearchRound(r);
+                queue.push_back(next);
+            }
+        }
+    }
+    for (Bubble* b : chained) {
+        b->RemoveChain(startBubble->RemoveDelayTM() + b->RemoveDelayTM());
+    }
+    for (const int v : rings) {
+        LevelDelay(
+            startBubble->RemoveDelayTM() + Config::CHAIN_REMOVE_DELAY_BASE * static_cast<float>(v),
+            [] { PlaySound(38); }, true);
+    }
+}
+
+void GameLogic::RemoveNearbyCrystals(int row, int col, int color) {
+    if (color < 1 || color > 5) {
+        return;
+    }
+    int t = 0;
+    for (Bubble* b : HitOrderNeighbours(row, col)) {
+        if (b->BubbleType() == BT::CRYSTAL_BUBBLE) {
+            t += Config::CrystalBubbleScore + (b->SkillRemove() ? 0 : _combo * Config::StarBubbleScore);
+            b->ShowBubbleScore(t);
+            // Crystals turn into a plain bubble of the colour that reached them.
+            b->BubbleType(std::string(BT::BUBBLE));
+            b->SetColor(color);
+        }
+    }
+}
+
+void GameLogic::RemoveNearbyGiftBubbles(int row, int col, int color) {
+    if (color < 1 || color > 5) {
+        return;
+    }
+    bool any = false;
+    for (Bubble* b : HitOrderNeighbours(row, col)) {
+        if (b->BubbleType() == BT::GIFT_BUBBLE) {
+            GenerateRandomGift(b);
+            any = true;
+        }
+    }
+    if (any) {
+        PlaySound(42);
+    }
+}
+
+void GameLogic::GenerateRandomGift(Bubble* bubble) {
+    const int s = Config::GiftBubbleScore + (bubble->SkillRemove() ? 0 : Config::GiftBubbleScore * _combo);
+    bubble->ShowBubbleScore(s);
+    AddScore(s);
+    // What a gift turns into comes with the special bubbles; until then it opens into a plain bubble.
+    bubble->BubbleType(std::string(BT::BUBBLE));
+    bubble->SetColor(GetFullRandomColor());
+}
+
+void GameLogic::RemoveStar(Bubble* bubble) {
+    auto* e = GameFormCollectStarEventArgs::Acquire();
+    e->pos = bubble->WorldPosition();
+    FireEvent(e);
+    PlaySound(11);
+    ++_collectingCount;
+}
+
+void GameLogic::ChargeSkill(int color) {
+    if (color == -1 || color > 4 || _skillUsed) {
+        return;
+    }
+    auto* e = GameFormChargeSkillEventArgs::Acquire();
+    e->color = color;
+    FireEvent(e);
+}
+
+void GameLogic::FillSkill(int color) {
+    if (color == -1 || color > 4) {
+        return;
+    }
+    auto* e = GameFormFillSkillEventArgs::Acquire();
+    e->color = color;
+    FireEvent(e);
+}
+
+void GameLogic::DecRemoveCount() {
+    --_removeCount;
+}
+
+void GameLogic::CheckRemoveCount() {
+    if (_removeCount == 0) {
+        DropUnconnectedBubbles();
+    }
+}
+
+int GameLogic::GetBubbleScore(const std::string& type) {
+    if (type == BT::BUBBLE) {
+        return Config::StandardBubbleScore;
+    }
+    if (type == BT::ANIMAL_BUBBLE) {
+        return Config::AnimalBubbleScore;
+    }
+    if (type == BT::LOCK_BUBBLE) {
+        return Config::LockBubbleScore;
+    }
+    if (type == BT::ICE_BUBBLE) {
+        return Config::IceBubbleScore;
+    }
+    if (type == BT::VARY_BUBBLE || type == BT::GROUP_VARY_BUBBLE) {
+        return Config::VaryBubbleScore;
+    }
+    if (type == BT::ADD_BUBBLE) {
+        return Config::AddBubbleScore;
+    }
+    if (type == BT::DEC_BUBBLE) {
+        return Config::DecBubbleScore;
+    }
+    return 0;
+}
+
+void GameLogic::ShowExtraScore(Engine::Vec3 pos, int addScore, float delayTM) {
+    auto* e = GameFormShowExtraScoreEventArgs::Acquire();
+    e->score = addScore;
+    e->pos = pos;
+    e->delayTM = delayTM;
+    FireEvent(e);
+    AddScore(addScore);
+}
+
+int GameLogic::GetFullRandomColor() const {
+    return Engine::Random::Range(1, std::max(_levelData.ColorNum, 1) + 1);
+}
+
+// --- dropping and buckets ---
+
+void GameLogic::FindConnectedBubbles(int row, int col) {
+    std::vector<GridPos> stack{{row, col}};
+    while (!stack.empty()) {
+        const GridPos p = stack.back();
+        stack.pop_back();
+        Bubble* b = GetBubble(p.row, p.col);
+        if (b == nullptr || b->Passed()) {
+            continue;
+        }
+        if (b->Color() >= 1 && b->Color() <= Config::BUBBLE_COLOR) {
+            m_colors.AddBoardColor(b->Color());
+        }
+        if (b->BubbleType() == BT::CLOUD_BUBBLE || b->BubbleType() == BT::COLOR_CLOUD_BUBBLE) {
+            AddToSet(_passedCloudBubble, b);
+        } else {
+            ++_findConnectedBubbleNum;
+        }
+        b->Passed(true);
+        const int c2 = IsWideRow(p.row) ? p.col : p.col + 1;
+        // Pushed in reverse so the search visits them in the order below-left, below-right, left, right, up.
+        stack.push_back({p.row - 1, c2});
+        stack.push_back({p.row - 1, c2 - 1});
+        stack.push_back({p.row, p.col + 1});
+        stack.push_back({p.row, p.col - 1});
+        stack.push_back({p.row + 1, c2});
+        stack.push_back({p.row + 1, c2 - 1});
+    }
+}
+
+void GameLogic::DropUnconnectedBubbles() {
+    if (_removeCount > 0) {
+        _droppingBubble = false;
+        return;
+    }
+    m_colors.ClearSet();
+    std::vector<Bubble*> d;
+    auto search = [this, &d](int row, int col) {
+        _passedCloudBubble.clear();
+        _findConnectedBubbleNum = 0;
+        FindConnectedBubbles(row, col);
+        if (_findConnectedBubbleNum == 0) {
+            for (Bubble* cloudBubble : _passedCloudBubble) {
+                AddToSet(d, cloudBubble);
+            }
+        }
+    };
+    for (int c = 0; c < Config::GAME_MAX_COL; ++c) {
+        if (GetBubble(0, c) != nullptr) {
+            search(0, c);
+        }
+    }
+    for (const auto& ref : cloudBubbleList) {
+        Cell* cell = ref.Get();
+        Bubble* b = cell != nullptr ? cell->GetBubble() : nullptr;
+        if (b != nullptr && (b->BubbleType() == BT::CLOUD_BUBBLE || b->BubbleType() == BT::COLOR_CLOUD_BUBBLE) &&
+            !b->Removed() && !b->Passed()) {
+            search(cell->Row(), cell->Col());
+        }
+    }
+    for (Bubble* cloudBubble : d) {
+        if (cloudBubble->HitMove()) {
+            cloudBubble->HitMove(false);
+            --_bubbleHitMoveCount;
+        }
+        const int s = Config::CloudBubbleScore * (_combo + 1);
+        AddScore(s);
+        cloudBubble->ShowBubbleScore(s);
+        cloudBubble->RemoveCloud();
+        cloudBubble->Delete();
+    }
+    m_colors.ClearSet();
+    for (int r = 0; r < static_cast<int>(_bubbleInfo.size()); ++r) {
+        for (int c = 0; c < Config::GAME_MAX_COL; ++c) {
+            Bubble* b = GetBubble(r, c);
+            if (b == nullptr) {
+                continue;
+            }
+            if (!b->Alive() || b->Passed()) {
+                if (b->Color() >= 1 && b->Color() <= Config::BUBBLE_COLOR) {
+                    m_colors.AddBoardColor(b->Color());
+                }
+            } else if (b->HideStatus() == BT::StatusOff) {
+                DropBubble(b);
+            } else {
+                DirectRemove(b, "");
+            }
+        }
+    }
+    _removeCount = 0;
+    // The per-turn changes of colour-changing and special bubbles join the drop pass here.
+    UpdateShootBubbleColor();
+    AddCombo();
+    CheckGameWin();
+    if (_hitEmptySkillBubble) {
+        _hitEmptySkillBubble = false;
+        FireEvent(GameFormEmptyAllSkillsEventArgs::Acquire());
+    }
+    if (HasBubble() && _bubbleHitMoveCount == 0) {
+        MoveBubbles();
+    }
+    _droppingBubble = false;
+}
+
+void GameLogic::DropBubble(Bubble* bubble) {
+    bubble->Alive(false);
+    if (bubble->HitMove()) {
+        bubble->HitMove(false);
+        Engine::Tweens::Kill(bubble->gameObject());
+        DecreaseBubbleMoveCount();
+    }
+    const std::string type = bubble->BubbleType();
+    auto scoreNow = [this, bubble](int base) {
+        const int s = base * (_combo + 1);
+        AddScore(s);
+        bubble->ShowBubbleScore(s);
+    };
+    if (type == BT::ANIMAL_BUBBLE) {
+        scoreNow(Config::AnimalBubbleScore);
+        PlaySound(8);
+        SpawnEffect(shine2, bubble->gameObject()->parent(), bubble->transform().localPosition, 1.0f);
+        auto* e = GameFormCollectAnimalEventArgs::Acquire();
+        e->pos = bubble->WorldPosition();
+        FireEvent(e);
+        if (_levelData.TargetType() == GameTargetType::Pet) {
+            ++_collectingCount;
+        }
+        bubble->Delete();
+        return;
+    }
+    if (type == BT::CLOUD_BUBBLE || type == BT::COLOR_CLOUD_BUBBLE) {
+        scoreNow(Config::CloudBubbleScore);
+        bubble->RemoveCloud();
+        bubble->Delete();
+        return;
+    }
+    if (type == BT::ICE_BUBBLE) {
+        bubble->RemoveIce();
+    } else if (type == BT::CHAIN_BUBBLE) {
+        scoreNow(Config::ChainBubbleScore);
+        bubble->RemoveChain(0.0f);
+    } else if (type == BT::LOCK_BUBBLE) {
+        scoreNow(Config::LockBubbleScore);
+        bubble->RemoveChain(0.0f);
+    } else if (type == BT::SMOKE_BUBBLE) {
+        bubble->DestroySmoke();
+    }
+    bubble->Drop();
+    ++_droppingBubbleCount;
+    m_falling.emplace_back(bubble);
+    bubble->SetEmpty();
+}
+
+void GameLogic::BubbleInBucket(Bubble* bubble, int addScore) {
+    // A fall lands once: a second trigger or the below-the-view check finds it landed already.
+    if (bubble == nullptr || !bubble->Falling()) {
+        return;
+    }
+    --_droppingBubbleCount;
+    ChargeSkill(bubble->Color());
+    AddScore(addScore);
+    bubble->BubbleInBucket();
+    std::erase_if(m_falling, [bubble](const auto& ref) { return ref.Get() == nullptr || ref.Is(bubble); });
+    CheckGameWin();
+    CheckGameFinish();
+}
+
+void GameLogic::MoveBubbles() {
+    if (_removeCount > 0) {
+        return;
+    }
+    MaskForm::Show();
+    FireEvent(GameFormMoveBubbleEventArgs::Acquire());
+}
+
+void GameLogic::DecreaseBubbleMoveCount() {
+    --_bubbleHitMoveCount;
+    if (_bubbleHitMoveCount == 0) {
+        MoveBubbles();
+    }
+}
+
+void GameLogic::ResetCurrentRowTotal() {
+    _currentRowTotal = GetTotalRowNum();
+}
+
+void GameLogic::DragonEggRemove(int row, int col) {
+    PlaySound(36);
+    int r0 = 0;
+    for (int r = row + 4; r >= 0; --r) {
+        bool occupied = false;
+        for (int c = 0; c < Config::GAME_MAX_COL && !occupied; ++c) {
+            const Bubble* b = GetBubble(r, c);
+            occupied = b != nullptr && b->HideStatus() == BT::StatusOff;
+        }
+        if (occupied) {
+            r0 = r;
+            break;
+        }
+    }
+    if (Bubble* egg = GetBubble(row, col)) {
+        DirectRemove(egg, "");
+    }
+    FireEvent(GameFormShowPhoenixEventArgs::Acquire());
+    for (int r = r0; r >= std::max(row - 4, 0); --r) {
+        for (int c = 0; c < Config::GAME_MAX_COL; ++c) {
+            Bubble* b = GetBubble(r, c);
+            if (b == nullptr || b->HideStatus() != BT::StatusOff) {
+                continue;
+            }
+            ++_removeCount;
+            Engine::WeakRef<Bubble> ref = b;
+            const std::uint32_t life = b->Life();
+            LevelDelay(
+                static_cast<float>(r0 - r) * 0.08f,
+                [this, ref, life] {
+                    Bubble* target = ref.Get();
+                    if (target != nullptr && target->Life() == life && target->GetCell() != nullptr &&
+                        target->HideStatus() == BT::StatusOff) {
+                        if (target->BubbleType() == BT::LOCK_BUBBLE) {
+                            RemoveChain(target);
+                            DoRemoveBubble(target, true, false, "skillRemoveBubble", false);
+                        } else if (target->IsRemoveable()) {
+                            target->Removed(true);
+                            DoRemoveBubble(target, true, false, "dragonEggRemove", false);
+                        }
+                    }
+                    DecRemoveCount();
+                    CheckRemoveCount();
+                },
+                true);
+        }
+    }
+}
+
+// --- level end ---
+
+void GameLogic::CheckGameWin() {
+    if (_levelComplete || _collectingCount != 0 || _removeCount != 0 || BubbleShot) {
+        return;
+    }
+    if (_hitDeathBubble) {
+        LevelFail();
+        return;
+    }
+    const int G = _levelData.GoalNum;
+    const int g = _goalNum;
+    const int b = _ballNum;
+    const bool H = HasBubble();
+    GameTargetType target{};
+    try {
+        target = _levelData.TargetType();
+    } catch (const std::invalid_argument&) {
+        return;
+    }
+    if (target == GameTargetType::Pet) {
+        if (g >= G) {
+            LevelWin();
+        } else if (b == 0 || !H) {
+            LevelFail();
+        }
+    } else if (target == GameTargetType::Star) {
+        if (!H) {
+            LevelWin();
+        } else if (G > 0 && g >= G) {
+            LevelWin();
+        } else if (b == 0) {
+            LevelFail();
+        }
+    }
 }
 
 void GameLogic::SetGoalNum() {
     --_collectingCount;
     GoalNum(_goalNum + 1);
+    CheckGameWin();
+}
+
+void GameLogic::LevelWin() {
+    _levelComplete = _gameWin = true;
+    MaskForm::Show();
+    SoundExtension::RefreshBGMMusicMute(GameEntry::Sound, true);
+    PlaySound(51);
+    for (int c = 1; c <= _levelData.ColorNum; ++c) {
+        m_colors.AddColor(c);
+    }
+    FireEvent(GameFormGameEndEventArgs::Acquire());
+    LevelDelay(
+        0.6f,
+        [this] {
+            DropAllBubbles();
+            ShootRestBubbles();
+        },
+        false);
+    if (UserMapData* map = Snapshot()) {
+        map->Reset();
+    }
+}
+
+void GameLogic::DropAllBubbles() {
+    for (int r = 0; r < static_cast<int>(_bubbleInfo.size()); ++r) {
+        for (int c = 0; c < Config::GAME_MAX_COL; ++c) {
+            Bubble* b = GetBubble(r, c);
+            if (b == nullptr || !b->Alive()) {
+                continue;
+            }
+            b->Alive(false);
+            if (b->HideStatus() == BT::StatusOff) {
+                DropBubble(b);
+            } else {
+                DirectRemove(b, "");
+            }
+        }
+    }
+    _winDropBubblesDone = true;
+}
+
+void GameLogic::ShootRestBubbles() {
+    PlaySound(50);
+    m_rewardCount = 0;
+    if (_ballNum == 0) {
+        CheckGameFinish();
+        return;
+    }
+    PlaySound(15);
+    const std::uint64_t serial = m_levelSerial;
+    m_rewardInterval = DelayUtils::Interval(
+        0.02f,
+        [this, serial] {
+            if (serial != m_levelSerial) {
+                m_rewardInterval.Dispose();
+                return;
+            }
+            if (_changingBubble) {
+                return;
+            }
+            if (_ballNum == 0) {
+                m_rewardInterval.Dispose();
+                return;
+            }
+            Bubble* shot = RewardShotBubble();
+            if (shot == nullptr) {
+                m_rewardInterval.Dispose();
+                return;
+            }
+            shot->SetRewardShoot([this, serial](Bubble* landed) {
+                if (serial != m_levelSerial) {
+                    return;
+                }
+                --_droppingBubbleCount;
+                ++m_rewardCount;
+                landed->ShowRewardExplodeScore(m_rewardCount * 1000);
+                AddScore(m_rewardCount * 1000);
+                PlaySound(16);
+                if (_droppingBubbleCount <= 0) {
+                    CheckGameFinish();
+                }
+            });
+            m_falling.emplace_back(shot);
+            DecreaseBubbleNoWarn();
+            FireEvent(GameFormShootLaunchBubbleEventArgs::Acquire());
+            ++_droppingBubbleCount;
+            PlaySound(2);
+        },
+        false);
+}
+
+Bubble* GameLogic::RewardShotBubble() {
+    Bubble* shot = _readyBubble.Get();
+    Engine::GameObject* parent = shot != nullptr ? shot->gameObject()->parent() : m_launcher.Get();
+    if (shot != nullptr) {
+        m_launcher = parent;
+    }
+    // The launcher takes the next waiting bubble, or a fresh one once the queue is used up.
+    if (!LaunchBubble()) {
+        if (auto* pool = BubbleManager::Instance()) {
+            if (Bubble* fresh = pool->Get(m_launcher.Get())) {
+                fresh->Init(nullptr, Config::BUBBLE_RANDOM_FLAG, nullptr);
+                _readyBubble = fresh;
+            }
+        }
+    }
+    _changingBubble = false;
+    if (shot == nullptr) {
+        shot = _readyBubble.Get();
+        _readyBubble.Reset();
+        if (!LaunchBubble()) {
+            _readyBubble.Reset();
+        }
+        _changingBubble = false;
+    }
+    return shot;
+}
+
+void GameLogic::DecreaseBubbleNoWarn() {
+    BallNum(_ballNum - 1);
+    auto* e = GameFormSetBallNumEventArgs::Acquire();
+    e->warn = false;
+    FireEvent(e);
+}
+
+void GameLogic::CheckGameFinish() {
+    if (Global::GameStatus == GameEndType::None && _droppingBubbleCount <= 0 && _levelComplete && _gameWin &&
+        _ballNum == 0 && _winDropBubblesDone) {
+        DoGameWin();
+    }
+}
+
+void GameLogic::RefreshStar() {
+    star = _score < _levelData.Star1Score   ? 0
+           : _score < _levelData.Star2Score ? 1
+           : _score < _levelData.Star3Score ? 2
+                                            : 3;
+}
+
+void GameLogic::DoGameWin() {
+    Engine::Log::Info("GameWin", "GameWin:DoGameWin");
+    Global::GameStatus = GameEndType::GameWin;
+    if (auto* lives = LifeManager::Instance()) {
+        lives->AddUserLife(1, false, true);
+    }
+    RefreshStar();
+    Engine::Log::Info("GameWin", "GameWin:star:" + std::to_string(star));
+    auto* manager = UserDataManager::Instance();
+    auto save = Save();
+    const int level = Global::Level;
+    const int before = manager != nullptr ? manager->GetLevelStar(level) : 0;
+    const int reached = save != nullptr ? save->Level() : 0;
+    // A first clear wins a level at or above the one the player has reached; replays of won levels never
+    // raise the level again, whatever their stars.
+    const bool firstClear = before <= 0 && level >= std::max(1, reached);
+    FirstPass = before <= 0;
+    if (manager != nullptr) {
+        manager->SetLevelStar(level, star);
+        manager->SetLevelScore(level, _score);
+    }
+    if (firstClear && save != nullptr) {
+        if (auto* streak = SuperStreakManager::Instance()) {
+            streak->UpdateSuperStreakReward();
+        }
+        if (auto* achievements = AchievementManager::Instance()) {
+            if (_levelData.TargetType() == GameTargetType::Pet) {
+                achievements->UpdateProgress(6, _levelData.GoalNum);
+            }
+            achievements->UpdateProgress(5, _useSkillNum);
+            achievements->UpdateProgress(4, _collectableBubbleNum);
+            achievements->UpdateProgress(2, star);
+            achievements->UpdateProgress(3, save->Level());
+        }
+        save->Level(std::max(save->Level(), level + 1));
+        auto* levels = LevelManager::Instance();
+        if (levels != nullptr && save->Level() <= levels->GetMaxLevel() && !save->FacebookId().empty()) {
+            DebugUtils::Log(DebugType::Battle, "the new level goes to the social network when it is linked");
+        }
+    }
+    winEffSerialId = PlaySound(18);
+    MaskForm::Hide();
+    Engine::Log::Info("GameWin", "GameWin:ShowGameWinDlg");
+    LevelDelay(
+        0.6f, [this] { ShowGameWinDlg(); }, true);
+    LogFinishLevel(FinishLevelType::win);
+    if (auto* uploader = UserDataUploader::Instance()) {
+        uploader->UploadAllData(false, nullptr);
+    }
+}
+
+void GameLogic::ShowGameWinDlg() {
+    OpenForm(UIFormId::GameWinForm);
+}
+
+void GameLogic::LevelFail() {
+    Global::GameStatus = GameEndType::GameFail;
+    _levelComplete = _gameFail = true;
+    MaskForm::Show();
+    SoundExtension::RefreshBGMMusicMute(GameEntry::Sound, true);
+    FireEvent(GameFormGameEndEventArgs::Acquire());
+    PlaySound(17);
+    LevelDelay(
+        2.0f, [this] { ShowGameFailDlg(); }, true);
+    if (UserMapData* map = Snapshot()) {
+        map->Reset();
+    }
+    if (auto* uploader = UserDataUploader::Instance()) {
+        uploader->UploadAllData(false, nullptr);
+    }
+}
+
+void GameLogic::ShowGameFailDlg() {
+    MaskForm::Hide();
+    OpenForm(UIFormId::GameFailForm);
+}
+
+void GameLogic::PurchaseContinue() {
+    MoveLeft5Displayed(false);
+    MoveLeft10Displayed(false);
+    _levelComplete = false;
+    BallNum(_ballNum + 10);
+    _changingBubble = false;
+    _hitDeathBubble = false;
+    Global::GameStatus = GameEndType::None;
+    FireEvent(GameFormPurchaseContinueEventArgs::Acquire());
+    CheckGameWin();
+    CheckGameFinish();
+}
+
+void GameLogic::StopWinSound() {
+    if (winEffSerialId > 0) {
+        if (GameEntry::Sound != nullptr) {
+            (void)GameEntry::Sound->StopSound(winEffSerialId);
+        }
+        winEffSerialId = -1;
+    }
+}
+
+void GameLogic::BackToMain() {
+    StopWinSound();
+    ++m_levelSerial; // the level's pending steps end with it
+    m_rewardInterval.Dispose();
+    OpenForm(UIFormId::LoadSceneForm);
+    CloseForm(UIFormId::GameForm);
+    Framework::DataTableComponent* tables = GameEntry::DataTable != nullptr
+                                                ? GameEntry::DataTable
+                                                : Framework::Components::Get<Framework::DataTableComponent>();
+    const auto* table = tables != nullptr ? tables->GetDataTable<DRScene>() : nullptr;
+    const DRScene* row = table != nullptr ? table->GetDataRow(static_cast<int>(SceneId::Main)) : nullptr;
+    if (row == nullptr) {
+        DebugUtils::LogError(DebugType::Battle, "the scene table has no main scene");
+    } else if (auto* loader = SceneLoadManager::Instance()) {
+        loader->AsyncLoadScene(row->AssetName(), this, false, LoadSceneMode::Single);
+    }
+    CloseForm(UIFormId::GameRetryForm);
+    DelayUtils::Delay(
+        0.2f, [this] { OpenForm(UIFormId::MainForm); }, true);
+}
+
+void GameLogic::LogFinishLevel(FinishLevelType finishLevel) {
+    const double t = Engine::Time::time();
+    isPlaying = false;
+    static constexpr std::array<const char*, 3> kNames{"win", "fail", "quit"};
+    DataAnalyticsStaticBaseClass::LogThinkingAnalyticsEvent(
+        AnalyticsEvent::finish_level, {{"result", std::string(kNames[static_cast<std::size_t>(finishLevel)])},
+                                       {"play_time", t - startTime - static_cast<double>(PauseDuration)},
+                                       {"level", std::int64_t{Global::Level}}});
+    PauseDuration = 0.0f;
+}
+
+void GameLogic::Pass() {
+    if (_levelComplete) {
+        return;
+    }
+    GoalNum(_levelData.GoalNum);
+    _levelComplete = _gameWin = true;
+    BallNum(0);
+    Score(_levelData.Star3Score);
+    _winDropBubblesDone = true;
+    CheckGameFinish();
 }
 
 } // namespace Korvani::Plinthra

@@ -7,17 +7,23 @@
 #include "board/CatAniInfo.h"
 #include "board/ColorBag.h"
 #include "board/LevelData.h"
+#include "frame/DelayUtils.h"
 #include "frame/Singleton.h"
 #include "platform/scene/GameObject.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
 class Template;
+}
+namespace Framework {
+class GameEventArgs;
 }
 
 namespace Korvani::Plinthra {
@@ -88,10 +94,88 @@ public:
     [[nodiscard]] bool HasBubble() const;
     // The colour set anew from the bubbles on the board, scanning rows from the top.
     void RebuildColorSetFromBoard();
-    // Puts the landed shot into its cell; the matching rules of a landed shot build on this.
+    // Resolves the shot landing at (row, col): attach, specials next to it, the colour match, the bump, and the
+    // turn's end once nothing is pending.
     void AttachShootBubble(int row, int col);
     // A collected goal has reached the goal counter.
     void SetGoalNum();
+
+    // --- shot resolution and matching ---
+    void RemoveMatchBubbles(int startRow, int startCol, int color, int threshold);
+    bool FindHitDeathBubble(int row, int col);
+    bool FindHitEmptySkillBubble(int row, int col);
+    bool FindHitSmokeBubble(int row, int col);
+    bool FindHitCloudBubble(int row, int col);
+    bool FindHitSkillBubble(int row, int col);
+    void ExplodeSkillBubbles();
+    void ProcessSkillBubble(int row, int col);
+    void ProcessColorBubble(int row, int col);
+    void AddCombo();
+    void DoBubbleHitMove(int startRow, int startCol);
+    void ResetBubbleStatus();
+    void ResetBubbleSearchStatus();
+    [[nodiscard]] bool HasThornNearBy(int row, int col) const;
+
+    // --- removal and scoring ---
+    void RemoveBubble(Bubble* bubble, float tm, bool force);
+    void DoRemoveBubble(Bubble* bubble, bool force, bool processRemoveCount, const std::string& from,
+                        bool removeNearBy);
+    void DirectRemove(Bubble* bubble, const std::string& from);
+    void ShowBubbleRemoveEffect(Bubble* bubble, int addScore, std::function<void()> callback, const std::string& from);
+    void RemoveChain(Bubble* startBubble);
+    void RemoveNearbyCrystals(int row, int col, int color);
+    void RemoveNearbyGiftBubbles(int row, int col, int color);
+    void GenerateRandomGift(Bubble* bubble);
+    void RemoveStar(Bubble* bubble);
+    void ChargeSkill(int color);
+    void FillSkill(int color);
+    void DecRemoveCount();
+    void CheckRemoveCount();
+    [[nodiscard]] static int GetBubbleScore(const std::string& type);
+    void ShowExtraScore(Engine::Vec3 pos, int addScore, float delayTM);
+    [[nodiscard]] int GetFullRandomColor() const;
+
+    // --- dropping and buckets ---
+    void DropUnconnectedBubbles();
+    void FindConnectedBubbles(int row, int col);
+    void DropBubble(Bubble* bubble);
+    // A falling bubble has arrived (in a bucket, or below the view with 0 points); counted once per fall.
+    void BubbleInBucket(Bubble* bubble, int addScore);
+    void MoveBubbles();
+    void DecreaseBubbleMoveCount();
+    void AddRemoveMoveCount() { ++_bubbleHitMoveCount; }
+    void ResetCurrentRowTotal();
+    [[nodiscard]] int DroppingBubbleCount() const noexcept { return _droppingBubbleCount; }
+
+    // The dragon egg's blast: rows from the lowest occupied one within four below the egg up to four above it.
+    void DragonEggRemove(int row, int col);
+
+    // --- level end and the way back ---
+    void CheckGameWin();
+    void LevelWin();
+    void LevelFail();
+    void CheckGameFinish();
+    void DoGameWin();
+    void RefreshStar();
+    void DropAllBubbles();
+    void ShootRestBubbles();
+    void DecreaseBubbleNoWarn();
+    void ShowGameWinDlg();
+    void ShowGameFailDlg();
+    void PurchaseContinue();
+    void BackToMain();
+    void StopWinSound();
+    enum class FinishLevelType { win = 0, fail = 1, quit = 2 };
+    void LogFinishLevel(FinishLevelType finishLevel);
+    void Pass();
+    [[nodiscard]] bool HitDeathBubble() const noexcept { return _hitDeathBubble; }
+    [[nodiscard]] bool WinDropBubblesDone() const noexcept { return _winDropBubblesDone; }
+    // Plays `level` in place of the file's record from the next reset on (level tools and tests).
+    void UseLevelData(LevelData level) { _levelData = std::move(level); }
+
+    // A copy of `item` under `parent` at `localPos`, destroyed after `life` seconds; null without a template.
+    static Engine::GameObject* SpawnEffect(const TemplatePtr& item, Engine::GameObject* parent, Engine::Vec3 localPos,
+                                           float life);
 
     // --- the thirteen counters mirrored into the save's level snapshot ---
     [[nodiscard]] int CollectableBubbleNum() const noexcept { return _collectableBubbleNum; }
@@ -187,6 +271,25 @@ private:
     [[nodiscard]] static UserMapData* Snapshot();
     [[nodiscard]] Bubble* NeighbourBubble(int row, int col, Neighbour which) const;
     void OpenForm(UIFormId id);
+    void CloseForm(UIFormId id);
+    // The six neighbours in hit order (left-up, right-up, right-down, left-down, left, right), each once.
+    [[nodiscard]] std::vector<Bubble*> HitOrderNeighbours(int row, int col) const;
+    bool FindHitOfType(int row, int col, std::string_view type, const char* from);
+    // Runs `step` after `seconds` unless the level was left or restarted meanwhile; `showMask` holds the mask.
+    void LevelDelay(float seconds, std::function<void()> step, bool showMask);
+    // The release of one counted removal: the one that reaches 0 runs the drop pass.
+    void ReleaseRemoval();
+    void FireEvent(Framework::GameEventArgs* e);
+
+    void LogBoosterUse(int boosterId);
+    // The bubble the next reward shot flies with; the launcher refills from the queue or the pool.
+    [[nodiscard]] Bubble* RewardShotBubble();
+
+    std::vector<Engine::WeakRef<Bubble>> m_falling; // dropped bubbles and reward shots still in the air
+    DelayHandle m_rewardInterval;
+    Engine::WeakRef<Engine::GameObject> m_launcher;
+    std::uint64_t m_levelSerial = 0; // raised by every reset and by leaving: stale delayed steps do nothing
+    int m_rewardCount = 0;
 
     LevelData _levelData;
     bool _hitDeathBubble = false;
@@ -201,7 +304,7 @@ private:
     bool _hitEmptySkillBubble = false;
     int _droppingBubbleCount = 0;
     bool _winDropBubblesDone = false;
-    std::vector<Engine::WeakRef<Bubble>> _passedCloudBubble;
+    std::vector<Bubble*> _passedCloudBubble; // only within one drop pass
     bool _displayCannonShootEffect = false;
     bool _displayIgniteEffect = false;
     int _igniteEffectId = -1;

@@ -14,7 +14,9 @@
 #include "frame/DebugUtils.h"
 #include "levelscreens/GuideForm.h"
 #include "levelscreens/TextTeachForm.h"
+#include "map/ForceUpdateFrom.h"
 #include "map/MainForm.h"
+#include "map/QuitForm.h"
 #include "map/StoryForm.h"
 #include "platform/assets/Asset.h"
 #include "platform/framework/UIComponent.h"
@@ -96,6 +98,8 @@ void UIFormSetup::RegisterTemplateTypes() {
     RegisterForm<TextTeachForm>("TextTeachForm");
     RegisterForm<MainForm>("MainForm");
     RegisterForm<StoryForm>("StoryForm");
+    RegisterForm<ForceUpdateFrom>("ForceUpdateFrom");
+    RegisterForm<QuitForm>("QuitForm");
     RegisterForm<LoginForm>("LoginForm");
     RegisterForm<AccountLoginSuccessForm>("AccountLoginSuccessForm");
     RegisterForm<AccountLoginFailForm>("AccountLoginFailForm");

@@ -6,12 +6,19 @@
 #include "forms/UIFormSetup.h"
 #include "frame/GameComponents.h"
 #include "frame/GameEntry.h"
+#include "frame/KorvaniPlugins.h"
 #include "frame/LogManager.h"
 #include "frame/NativeLogx.h"
 #include "frame/TimerManager.h"
 #include "frame/UtilityToolsComponent.h"
+#include "frame/procedure/ProcedureCheckUserData.h"
+#include "frame/procedure/ProcedureForceUpdate.h"
 #include "frame/procedure/ProcedureLaunch.h"
+#include "frame/procedure/ProcedureLoadMainScene.h"
+#include "frame/procedure/ProcedureLogin.h"
+#include "frame/procedure/ProcedureMain.h"
 #include "frame/procedure/ProcedurePreload.h"
+#include "frame/procedure/ProcedurePreloadTable.h"
 #include "frame/procedure/ProcedureSplash.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/SceneFiles.h"
@@ -78,11 +85,18 @@ void BuildLauncher() {
     customs->AddComponent<TimerManager>();
     customs->AddComponent<UtilityToolsComponent>();
     customs->AddComponent<LGlobalDataComponent>();
+    customs->AddComponent<KorvaniPlugins>();
 
     auto& procedures = procedure->Manager();
     procedures.Add(std::make_unique<ProcedureLaunch>());
     procedures.Add(std::make_unique<ProcedureSplash>());
     procedures.Add(std::make_unique<ProcedurePreload>());
+    procedures.Add(std::make_unique<ProcedureForceUpdate>());
+    procedures.Add(std::make_unique<ProcedurePreloadTable>());
+    procedures.Add(std::make_unique<ProcedureCheckUserData>());
+    procedures.Add(std::make_unique<ProcedureLogin>());
+    procedures.Add(std::make_unique<ProcedureLoadMainScene>());
+    procedures.Add(std::make_unique<ProcedureMain>());
     procedures.SetEntrance<ProcedureLaunch>();
 }
 

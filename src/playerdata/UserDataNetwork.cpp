@@ -1,6 +1,7 @@
 #include "playerdata/UserDataNetwork.h"
 
 #include "frame/DebugUtils.h"
+#include "frame/GameSettings.h"
 #include "frame/GlobalVariables.h"
 #include "frame/NetworkConfig.h"
 #include "frame/TextId.h"
@@ -130,6 +131,12 @@ void UserDataNetwork::CheckUserDataFromNetwork() {
 }
 
 Engine::Routine UserDataNetwork::CheckTask() {
+    // The desktop default: no game server, so the save simply stays on this machine.
+    if (GameSettings::Get().gameServer.empty()) {
+        DebugUtils::Log(DebugType::RestoreUserData, "no game server configured; the save stays local");
+        Fire(CheckUserDataEventArgs::Acquire());
+        co_return;
+    }
     if (!NetworkChecker::CheckNetworkConnection(false)) {
         Fire(CheckUserDataEventArgs::Acquire());
         co_return;

@@ -114,6 +114,7 @@ TEST(RestartLevel, StartsTheSameLevelAfreshWithoutANewPlayEvent) {
     logic.FirstCharge(false);
     const std::size_t idle = BubbleManager::Instance()->IdleCount();
     board.game().Step(5);
+    const int scoreBefore = logic.Score();
 
     ASSERT_TRUE(board.Restart());
     EXPECT_EQ(logic.BallNum(), logic.GetLevelData().BallNum);
@@ -125,7 +126,7 @@ TEST(RestartLevel, StartsTheSameLevelAfreshWithoutANewPlayEvent) {
     EXPECT_EQ(logic.ShootCount(), 3) << "a ready and a waiting bubble were made anew";
     EXPECT_EQ(logic.ShootBubbleList().size(), 1u);
     // Written only through the counters: the snapshot keeps the old score until the next one.
-    EXPECT_EQ(Save()->UserMapData()->score, 50);
+    EXPECT_EQ(Save()->UserMapData()->score, scoreBefore);
     EXPECT_FALSE(Save()->UserMapData()->firstCharge);
     EXPECT_EQ(logic.StartTime(), started);
     EXPECT_EQ(Save()->Life(), lives);
@@ -230,6 +231,7 @@ TEST(Determinism, ASeededLevelEnteredTwiceGivesTheSameBoardAndQueue) {
         for (const auto& [row, col] : {std::pair{7, 2}, std::pair{7, 6}, std::pair{8, 1}, std::pair{8, 9}}) {
             EXPECT_TRUE(board.Fire());
             board.AttachShot(row, col);
+            EXPECT_TRUE(board.Settle());
             EXPECT_TRUE(board.Swap());
         }
         return std::pair{board.BoardHash(), board.QueueText()};

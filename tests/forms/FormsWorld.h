@@ -6,9 +6,12 @@
 #include "forms/UIExtension.h"
 #include "frame/GameEntry.h"
 #include "frame/LoadedTables.h"
+#include "frame/UIFormId.h"
 #include "frame/datatable/DRLanguageconfig.h"
 #include "frame/datatable/DRUIForm.h"
+#include "frame/procedure/ProcedureLogin.h"
 #include "platform/core/Log.h"
+#include "platform/framework/Procedure.h"
 #include "platform/framework/UIComponent.h"
 #include "support/GameHarness.h"
 
@@ -23,9 +26,18 @@ namespace Plinthra::Test {
 class FormsWorld {
 public:
     explicit FormsWorld(HarnessOptions options = Fixed()) : harness(std::move(options)) {
+        // Start-up loads the tables itself; wait for the login screen so nothing reloads them under a test, then
+        // put every start-up form away.
+        const bool atLogin = harness.StepUntil(
+            [] {
+                auto* procedure = Korvani::Plinthra::GameEntry::Procedure;
+                return procedure != nullptr && procedure->Manager().IsCurrent<Korvani::Plinthra::ProcedureLogin>() &&
+                       IsOpen(Korvani::Plinthra::UIFormId::LoginForm);
+            },
+            600);
+        EXPECT_TRUE(atLogin) << "start-up did not reach the login screen";
+        UI()->CloseAllLoadedUIForms();
         harness.Step(2);
-        LoadCompiledTable<Korvani::Plinthra::DRUIForm>();
-        LoadCompiledTable<Korvani::Plinthra::DRLanguageconfig>();
         m_log =
             Engine::Log::Subscribe([this](Engine::LogLevel level, std::string_view category, std::string_view text) {
                 // Every image of every template reports its component name as a bad image type (a fault of the

@@ -135,9 +135,8 @@ TEST(Routine, UntilPredicateIsCheckedEachFrameAndFreedOnce) {
         ++*d;
     }(&ready, &done));
     // A second routine stopped while it waits: its predicate goes with it.
-    auto second = host->StartRoutine([](bool* r) -> Engine::Routine {
-        co_await Engine::Until([r] { return *r && false; });
-    }(&ready));
+    auto second = host->StartRoutine(
+        [](bool* r) -> Engine::Routine { co_await Engine::Until([r] { return *r && false; }); }(&ready));
     h.Step(3);
     EXPECT_EQ(done, 0);
     ready = true;

@@ -54,8 +54,9 @@ TEST_F(AccountForms, StartScreenOffersTheSocialButtonUnlessLinkedAndOnline) {
     }
     auto* login = world.Open<LoginForm>(UIFormId::LoginForm);
     login->OnClickFBLogin();
-    world.harness.Step(5);
-    EXPECT_TRUE(FormsWorld::IsOpen(UIFormId::DialogForm)) << "offline, the social button tells the player";
+    // Start-up's own table loads are served first, one a frame.
+    EXPECT_TRUE(world.harness.StepUntil([] { return FormsWorld::IsOpen(UIFormId::DialogForm); }, 120))
+        << "offline, the social button tells the player";
     EXPECT_FALSE(FormsWorld::IsOpen(UIFormId::FacebookConnectingForm));
     EXPECT_TRUE(world.errors.empty()) << world.errors.front();
 }

@@ -1,7 +1,22 @@
 #include "support/BoardHarness.h"
 
 #include "board/Bubble.h"
+#include "board/GameFormBallNumChangeEventArgs.h"
+#include "board/GameFormChargeSkillEventArgs.h"
+#include "board/GameFormCollectAnimalEventArgs.h"
+#include "board/GameFormCollectStarEventArgs.h"
+#include "board/GameFormEmptyAllSkillsEventArgs.h"
+#include "board/GameFormFillSkillEventArgs.h"
+#include "board/GameFormGameEndEventArgs.h"
+#include "board/GameFormMoveBubbleEventArgs.h"
+#include "board/GameFormPurchaseContinueEventArgs.h"
+#include "board/GameFormSetBallNumEventArgs.h"
+#include "board/GameFormShootLaunchBubbleEventArgs.h"
+#include "board/GameFormShowComboEventArgs.h"
+#include "board/GameFormShowDeathEventArgs.h"
+#include "board/GameFormShowExtraScoreEventArgs.h"
 #include "board/GameLogic.h"
+#include "board/LevelData.h"
 #include "forms/MaskForm.h"
 #include "frame/GameEntry.h"
 #include "frame/datatable/AssetUtility.h"
@@ -10,6 +25,7 @@
 #include "platform/art/ArtLibrary.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Random.h"
+#include "platform/core/TypeName.h"
 #include "platform/framework/DataTableEvents.h"
 #include "platform/framework/GameEvent.h"
 #include "platform/render/Renderer.h"
@@ -62,6 +78,79 @@ BoardHarness::BoardHarness(BoardHarnessOptions options) : m_options(options) {
     }
     m_game->Step(2);
     m_ready = LoadTables();
+    Listen<KP::GameFormBallNumChangeEventArgs, KP::GameFormChargeSkillEventArgs, KP::GameFormCollectAnimalEventArgs,
+           KP::GameFormCollectStarEventArgs, KP::GameFormEmptyAllSkillsEventArgs, KP::GameFormFillSkillEventArgs,
+           KP::GameFormGameEndEventArgs, KP::GameFormPurchaseContinueEventArgs, KP::GameFormSetBallNumEventArgs,
+           KP::GameFormShootLaunchBubbleEventArgs, KP::GameFormShowComboEventArgs, KP::GameFormShowDeathEventArgs,
+           KP::GameFormShowExtraScoreEventArgs>();
+    // What the level screen does when the board may move: lower the mask the board raised, count the rows.
+    m_subscriptions.On<KP::GameFormMoveBubbleEventArgs>([this](void*, KP::GameFormMoveBubbleEventArgs&) {
+        ++m_events[Engine::TypeName<KP::GameFormMoveBubbleEventArgs>()];
+        KP::MaskForm::Hide();
+        logic().ResetCurrentRowTotal();
+    });
+}
+
+template <class... Events> void BoardHarness::Listen() {
+    (m_subscriptions.On<Events>([this](void*, Events&) { ++m_events[Engine::TypeName<Events>()]; }), ...);
+}
+
+int BoardHarness::EventCount(const std::string& name) const {
+    for (const auto& [key, count] : m_events) {
+        if (key == name || key.ends_with("::" + name)) {
+            return count;
+        }
+    }
+    return 0;
+}
+
+KP::LevelData BoardHarness::Fixture(const std::vector<std::vector<int>>& rows, std::vector<int> order,
+                                    const std::string& mode, int goal, int shots) {
+    std::string map;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::size_t width = r % 2 == 0 ? 12 : 11;
+        for (std::size_t c = 0; c < width; ++c) {
+            map += (map.empty() ? "" : ",") + std::to_string(c < rows[r].size() ? rows[r][c] : 0);
+        }
+    }
+    std::string sequence;
+    for (const int code : order) {
+        sequence += (sequence.empty() ? "" : ",") + std::to_string(code);
+    }
+    const std::string text = R"({"Level":1,"GameMode":")" + mode + R"(","BallNum":)" + std::to_string(shots) +
+                             R"(,"GoalNum":)" + std::to_string(goal) +
+                             R"(,"ColorNum":3,"Star1Score":100,"Star2Score":300,"Star3Score":600,"TotalRow":)" +
+                             std::to_string(rows.size()) + R"(,"Skill":[0,0,0,0],"SkillChargeNum":[10,12,14,16],)" +
+                             R"("BubbleMap":[)" + map + R"(],"BubbleOrder":[)" + sequence + "]}";
+    std::string error;
+    auto level = KP::LevelData::Parse(text, &error);
+    EXPECT_TRUE(level) << error;
+    return level ? *level : KP::LevelData{};
+}
+
+bool BoardHarness::EnterBoard(const KP::LevelData& level) {
+    if (!EnterLevel(1)) {
+        return false;
+    }
+    logic().UseLevelData(level);
+    const bool rebuilt = Restart() && m_game->StepUntil([&] { return logic().ReadyBubble() != nullptr; }, 30);
+    m_game->StepSeconds(0.3f); // the smoke clouds' delay holds the mask
+    ClearEvents();
+    return rebuilt;
+}
+
+void BoardHarness::Shoot(int row, int col) {
+    ASSERT_TRUE(Fire()) << "the board refused the shot";
+    AttachShot(row, col);
+}
+
+bool BoardHarness::Settle(int maxFrames) {
+    return m_game->StepUntil(
+        [&] {
+            return logic().RemoveCount() == 0 && logic().DroppingBubbleCount() <= 0 &&
+                   logic().BubbleHitMoveCount() <= 0 && KP::MaskForm::ShowCount() <= 0;
+        },
+        maxFrames);
 }
 
 BoardHarness::~BoardHarness() {

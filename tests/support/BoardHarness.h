@@ -6,8 +6,12 @@
 
 #include "support/GameHarness.h"
 
+#include "platform/framework/GameEvent.h"
+
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +20,7 @@ namespace Korvani::Plinthra {
 class Bubble;
 class GameForm;
 class GameLogic;
+class LevelData;
 } // namespace Korvani::Plinthra
 
 namespace Plinthra::Test {
@@ -43,6 +48,17 @@ public:
     [[nodiscard]] bool EnterLevel(int level);
     // Restarts the level in place and steps until the screen has rebuilt it.
     [[nodiscard]] bool Restart();
+    // Enters level 1, then plays `level` in its place: the screen rebuilds the board from its codes.
+    [[nodiscard]] bool EnterBoard(const Korvani::Plinthra::LevelData& level);
+    // A small level: `rows` of codes (12 per even row, 11 per odd, short rows padded with 0), a shooter
+    // sequence, and the goal; the rest as a plain level needs it.
+    [[nodiscard]] static Korvani::Plinthra::LevelData Fixture(const std::vector<std::vector<int>>& rows,
+                                                              std::vector<int> order, const std::string& mode, int goal,
+                                                              int shots = 20);
+    // Fires the ready bubble and lands it at (row, col).
+    void Shoot(int row, int col);
+    // Steps until nothing is pending, falling or flying (false when it did not settle within `maxFrames`).
+    bool Settle(int maxFrames = 600);
 
     // The level screen's shot: the ready bubble leaves, a shot is spent, the next bubble moves up and a new
     // waiting bubble is made when shots remain. False when the board refuses a shot now.
@@ -61,14 +77,21 @@ public:
 
     [[nodiscard]] bool Screenshot(const std::filesystem::path& file);
 
+    // Board events delivered since the last ClearEvents, by event name ("GameFormShowComboEventArgs", ...).
+    [[nodiscard]] int EventCount(const std::string& name) const;
+    void ClearEvents() { m_events.clear(); }
+
 private:
     [[nodiscard]] bool LoadTables();
+    template <class... Events> void Listen();
     struct Art;
 
     BoardHarnessOptions m_options;
     std::unique_ptr<GameHarness> m_game;
     std::unique_ptr<Art> m_art;
     bool m_ready = false;
+    std::map<std::string, int> m_events;
+    Framework::EventSubscriptions m_subscriptions;
 };
 
 // "type:colour" of one bubble, "." for none.

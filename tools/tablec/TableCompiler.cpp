@@ -180,8 +180,8 @@ private:
         namespace F = Framework::TableFormat;
         auto wrong = [&] {
             Error(lineNumber, cell.column,
-                  "the column \"" + std::string(columnSpec.name) + "\" wants " + std::string(ColumnTypeName(columnSpec.type)) +
-                      ", got \"" + std::string(cell.text) + "\"");
+                  "the column \"" + std::string(columnSpec.name) + "\" wants " +
+                      std::string(ColumnTypeName(columnSpec.type)) + ", got \"" + std::string(cell.text) + "\"");
             return false;
         };
         switch (columnSpec.type) {

@@ -1,0 +1,273 @@
+// Shots on small fixture boards through the real loop: what pops and what stays, the match bonus with the
+// combo before the shot, cut-off bubbles falling into the buckets, freed animals, the win and loss checks for
+// both goal kinds, the reward shots, stars and level in the save, and the continue after a loss.
+#include "board/Bubble.h"
+#include "board/Bucket.h"
+#include "board/GameLogic.h"
+#include "board/LevelData.h"
+#include "forms/MaskForm.h"
+#include "frame/Global.h"
+#include "playerdata/UserDataManager.h"
+#include "support/BoardHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Korvani::Plinthra {
+namespace {
+using ::Plinthra::Test::BoardHarness;
+using Rows = std::vector<std::vector<int>>;
+
+std::shared_ptr<UserData> Save() {
+    return UserDataManager::Instance()->GetUserData();
+}
+
+int BubblesOnBoard(const GameLogic& logic) {
+    int n = 0;
+    for (int r = 0; r < static_cast<int>(logic.BubbleInfo().size()); ++r) {
+        for (int c = 0; c < 12; ++c) {
+            n += logic.GetBubble(r, c) != nullptr ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+struct MatchCase {
+    const char* name;
+    Rows rows;
+    int comboBefore;
+    int score;          // after the shot has settled
+    int combo;          // after the shot has settled
+    int bubbles;        // left on the board
+    int bonusShown;     // match-bonus notices
+    int comboShown;     // combo notices
+    std::string cell00; // what stands at (0, 0) afterwards
+};
+
+TEST(ShotMatch, GroupOfThreePopsWithTheComboBonusAndAMissResetsTheCombo) {
+    const std::vector<MatchCase> cases = {
+        {"three of a colour pop", {{1, 1, 0, 0, 0, 0, 0, 0, 3}}, 0, 30, 1, 1, 1, 0, "."},
+        {"two of a colour stay", {{1, 0, 0, 0, 0, 0, 0, 0, 3}}, 0, 0, 0, 3, 0, 0, "BUBBLE:1"},
+        {"the bonus uses the combo before the shot", {{1, 1, 0, 0, 0, 0, 0, 0, 3}}, 2, 30 + 30 * 2, 3, 1, 1, 1, "."},
+        {"a miss resets the combo", {{2, 2, 0, 0, 0, 0, 0, 0, 3}}, 4, 0, 0, 4, 0, 0, "BUBBLE:2"},
+        {"matched ice thaws and stays", {{201, 1, 0, 0, 0, 0, 0, 0, 3}}, 0, 20, 1, 2, 1, 0, "BUBBLE:1"},
+        {"the combo stops at 6 and is shown again", {{1, 1, 0, 0, 0, 0, 0, 0, 3}}, 6, 30 + 30 * 6, 6, 1, 1, 1, "."},
+    };
+    for (const MatchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardHarness board;
+        ASSERT_TRUE(board.ready());
+        // A pet level whose goal is out of reach: the level plays on after every shot.
+        ASSERT_TRUE(board.EnterBoard(BoardHarness::Fixture(c.rows, {1, 1, 1, 1}, "Pet", 5)));
+        GameLogic& logic = board.logic();
+        logic.Combo(c.comboBefore);
+        board.Shoot(0, 2);
+        ASSERT_TRUE(board.Settle());
+        EXPECT_EQ(logic.Score(), c.score);
+        EXPECT_EQ(logic.Combo(), c.combo);
+        EXPECT_EQ(BubblesOnBoard(logic), c.bubbles);
+        EXPECT_EQ(::Plinthra::Test::Describe(logic.GetBubble(0, 0)), c.cell00);
+        EXPECT_EQ(board.EventCount("GameFormShowExtraScoreEventArgs"), c.bonusShown);
+        EXPECT_EQ(board.EventCount("GameFormShowComboEventArgs"), c.comboShown);
+        EXPECT_GE(board.EventCount("GameFormMoveBubbleEventArgs"), 1) << "every settled shot lets the board move";
+        EXPECT_EQ(MaskForm::ShowCount(), 0);
+        EXPECT_EQ(Save()->UserMapData()->score, c.score);
+        EXPECT_EQ(Save()->UserMapData()->combo, c.combo);
+    }
+}
+
+TEST(ShotMatch, WavesOfAlongGroupPopLaterTheFartherTheyAre) {
+    BoardHarness board;
+    ASSERT_TRUE(board.ready());
+    ASSERT_TRUE(board.EnterBoard(BoardHarness::Fixture({{1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 2}}, {1, 1}, "Pet", 5)));
+    board.Shoot(0, 6);
+    GameLogic& logic = board.logic();
+    EXPECT_EQ(logic.RemoveCount(), 7) << "the shot and six more wait for their pop";
+    // Steps 0 to 3 pop together at once; steps 4, 5 and 6 follow 0.128, 0.16 and 0.192 s later.
+    ASSERT_TRUE(board.game().StepUntil([&] { return logic.GetBubble(0, 3) == nullptr; }, 10));
+    EXPECT_NE(logic.GetBubble(0, 2), nullptr) << "step 4 waits";
+    ASSERT_TRUE(board.game().StepUntil([&] { return logic.GetBubble(0, 2) == nullptr; }, 30));
+    EXPECT_NE(logic.GetBubble(0, 0), nullptr) << "step 6 waits longer";
+    ASSERT_TRUE(board.Settle());
+    EXPECT_EQ(logic.Score(), 70);
+    EXPECT_EQ(BubblesOnBoard(logic), 1);
+}
+
+TEST(ShotDrop, CutOffBubblesFallIntoABucketScoreByItAndLandOnce) {
+    BoardHarness board;
+    ASSERT_TRUE(board.ready());
+    // (1, 0) hangs from (0, 0) and (0, 1) only; (0, 5) keeps a colour on the board.
+    ASSERT_TRUE(board.EnterBoard(BoardHarness::Fixture({{1, 1, 0, 0, 0, 3}, {2}}, {1, 1, 1}, "Pet", 5)));
+    GameLogic& logic = board.logic();
+    board.Shoot(0, 2);
+    ASSERT_TRUE(board.game().StepUntil([&] { return logic.DroppingBubbleCount() == 1; }, 60));
+    EXPECT_EQ(logic.GetBubble(1, 0), nullptr) << "out of its cell while it falls";
+    ASSERT_TRUE(board.Settle());
+    board.game().Step(2); // the landing's notice arrives one update later
+    const int bucket = logic.Score() - 30;
+    EXPECT_TRUE(bucket == 100 || bucket == 300 || bucket == 500) << bucket;
+    EXPECT_EQ(board.EventCount("GameFormChargeSkillEventArgs"), 4) << "three pops and one landing charge";
+    EXPECT_EQ(logic.DroppingBubbleCount(), 0);
+    EXPECT_EQ(logic.Combo(), 1);
+    EXPECT_EQ(BubblesOnBoard(logic), 1);
+}
+
+TEST(ShotDrop, BucketsScoreByTagAndALandedBubbleIsNotCountedAgain) {
+    const std::vector<std::pair<int, int>> points = {{101, 100}, {102, 300}, {103, 500}, {104, 300},
+                                                     {105, 100}, {100, 0},   {106, 0}};
+    for (const auto& [tag, expected] : points) {
+        EXPECT_EQ(Bucket::PointsOf(tag), expected) << tag;
+    }
+    BoardHarness board;
+    ASSERT_TRUE(board.ready());
+    ASSERT_TRUE(board.EnterBoard(BoardHarness::Fixture({{1, 1, 0, 0, 0, 3}, {2}}, {1, 1, 1}, "Pet", 5)));
+    GameLogic& logic = board.logic();
+    board.Shoot(0, 2);
+    Bubble* falling = nullptr;
+    ASSERT_TRUE(board.game().StepUntil(
+        [&] {
+            Bubble* b = logic.GetBubble(1, 0);
+            falling = b != nullptr ? b : falling;
+            return logic.DroppingBubbleCount() == 1;
+        },
+        60));
+    ASSERT_NE(falling, nullptr);
+    const int before = logic.Score();
+    logic.BubbleInBucket(falling, 500);
+    logic.BubbleInBucket(falling, 500); // a second trigger, or the below-the-view check
+    EXPECT_EQ(logic.Score(), before + 500);
+    EXPECT_EQ(logic.DroppingBubbleCount(), 0);
+}
+
+TEST(ShotDrop, ADroppedAnimalScoresAtOnceAndIsCollectedInAPetLevel) {
+    BoardHarness board;
+    ASSERT_TRUE(board.ready());
+    ASSERT_TRUE(board.EnterBoard(BoardHarness::Fixture({{1, 1, 0, 0, 0, 3}, {102}}, {1, 1, 1}, "Pet", 1)));
+    GameLogic& logic = board.logic();
+    logic.Combo(2);
+    board.Shoot(0, 2);
+    ASSERT_TRUE(board.game().StepUntil([&] { return logic.CollectingCount() == 1; }, 60));
+    EXPECT_EQ(logic.DroppingBubbleCount(), 0) << "a freed animal does not fall";
+    EXPECT_EQ(logic.Score(), 30 + 30 * 2 + 500 * 3) << "pops, bonus at combo 2, the animal at combo + 1";
+    EXPECT_FALSE(logic.LevelComplete()) << "no win while the animal flies to its counter";
+    board.game().Step(2);
+    EXPECT_EQ(board.EventCount("GameFormCollectAnimalEventArgs"), 1);
+    board.SetGoalNum();
+    EXPECT_TRUE(logic.GameWin());
+    EXPECT_EQ(logic.GoalNum(), 1);
+}
+
+struct EndCase {
+    const char* name;
+    Rows rows;
+    const char* mode;
+    int goal;
+    int shots;
+    int cell; // landing column in row 0
+    bool won;
+};
+
+TEST(LevelEnd, WinAndLossForBothGoalKinds) {
+    const std::vector<EndCase> cases = {
+        {"pet: goal reached wins with bubbles left", {{1, 1, 0, 0, 0, 3}, {102}}, "Pet", 1, 5, 2, true},
+        {"pet: the last shot without the goal loses", {{2, 2, 0, 0, 0, 3}, {101}}, "Pet", 1, 1, 2, false},
+        {"star: a cleared board wins", {{1, 1}}, "Star", 0, 5, 2, true},
+        {"star: bubbles left after the last shot lose", {{2, 2, 0, 0, 0, 3}}, "Star", 0, 1, 2, false},
+        {"star: shots left and bubbles left play on", {{2, 2, 0, 0, 0, 3}}, "Star", 0, 5, 2, false},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardHarness board;
+        ASSERT_TRUE(board.ready());
+        ASSERT_TRUE(board.EnterBoard(BoardHarness::Fixture(c.rows, {1, 1, 1, 1, 1}, c.mode, c.goal, c.shots)));
+        GameLogic& logic = board.logic();
+        board.Shoot(0, c.cell);
+        // The level screen counts each collected goal once it has flown to its counter.
+        for (int frame = 0; frame < 120 && !logic.LevelComplete(); ++frame) {
+            board.game().Step(1);
+            while (logic.CollectingCount() > 0) {
+                board.SetGoalNum();
+            }
+        }
+        board.Settle(400);
+        const bool playsOn = std::string(c.name).find("play on") != std::string::npos;
+        EXPECT_EQ(logic.LevelComplete(), !playsOn);
+        EXPECT_EQ(logic.GameWin(), c.won);
+        EXPECT_EQ(logic.GameFail(), !c.won && !playsOn);
+        EXPECT_EQ(Global::GameStatus, c.won     ? GameEndType::GameWin
+                                      : playsOn ? GameEndType::None
+                                                : GameEndType::GameFail);
+        EXPECT_EQ(board.EventCount("GameFormGameEndEventArgs"), playsOn ? 0 : 1);
+        if (!playsOn) {
+            EXPECT_TRUE(Save()->UserMapData()->bubbleCellDatas.empty()) << "the level snapshot is cleared at the end";
+        }
+    }
+}
+
+TEST(LevelEnd, RewardShotsThenStarsBestScoreAndTheLevelGoIntoTheSave) {
+    BoardHarness board;
+    ASSERT_TRUE(board.ready());
+    const int levelBefore = Save()->Level();
+    ASSERT_TRUE(board.EnterBoard(BoardHarness::Fixture({{1, 1, 0, 0, 0, 3}, {102}}, {1, 1, 1, 1, 1}, "Pet", 1, 4)));
+    GameLogic& logic = board.logic();
+    board.Shoot(0, 2);
+    ASSERT_TRUE(board.game().StepUntil([&] { return logic.CollectingCount() == 1; }, 60));
+    board.SetGoalNum();
+    ASSERT_TRUE(board.game().StepUntil([&] { return Global::GameStatus == GameEndType::GameWin; }, 600));
+    // Three shots were left: the reward shots burst for 1000, 2000 and 3000; the cell (0, 5) fell.
+    const int reward = logic.Score() - 30 - 500;
+    EXPECT_TRUE(reward == 6000 + 100 || reward == 6000 + 300 || reward == 6000 + 500) << reward;
+    EXPECT_EQ(logic.BallNum(), 0);
+    EXPECT_EQ(logic.Star(), 3);
+    EXPECT_TRUE(logic.FirstPass);
+    auto* manager = UserDataManager::Instance();
+    EXPECT_EQ(manager->GetLevelStar(1), 3);
+    EXPECT_EQ(Save()->Level(), std::max(levelBefore, 2));
+}
+
+TEST(LevelEnd, ReplayingALevelWonWithoutStarsRaisesTheLevelOnce) {
+    BoardHarness board;
+    ASSERT_TRUE(board.ready());
+    LevelData level = BoardHarness::Fixture({{1, 1, 0, 0, 0, 3}, {102}}, {1, 1, 1}, "Pet", 1, 1);
+    level.Star1Score = level.Star2Score = level.Star3Score = 1000000;
+    ASSERT_TRUE(board.EnterBoard(level));
+    GameLogic& logic = board.logic();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 1) {
+            ASSERT_TRUE(board.Restart());
+            ASSERT_TRUE(board.game().StepUntil([&] { return logic.ReadyBubble() != nullptr; }, 30));
+            board.game().StepSeconds(0.3f);
+        }
+        board.Shoot(0, 2);
+        ASSERT_TRUE(board.game().StepUntil([&] { return logic.CollectingCount() == 1; }, 60));
+        board.SetGoalNum();
+        ASSERT_TRUE(board.game().StepUntil([&] { return Global::GameStatus == GameEndType::GameWin; }, 300));
+        EXPECT_EQ(logic.Star(), 0);
+        EXPECT_EQ(UserDataManager::Instance()->GetLevelStar(1), 0);
+        EXPECT_EQ(Save()->Level(), 2) << "only the first win of the level raises it";
+        board.game().StepSeconds(0.7f);
+    }
+}
+
+TEST(LevelEnd, ContinueAfterALossGivesTenShotsAndPlaysOn) {
+    BoardHarness board;
+    ASSERT_TRUE(board.ready());
+    ASSERT_TRUE(board.EnterBoard(BoardHarness::Fixture({{2, 2, 0, 0, 0, 3}}, {1, 1, 1}, "Star", 0, 1)));
+    GameLogic& logic = board.logic();
+    board.Shoot(0, 2);
+    ASSERT_TRUE(board.Settle(400));
+    ASSERT_TRUE(logic.GameFail());
+    logic.PurchaseContinue();
+    EXPECT_EQ(logic.BallNum(), 10);
+    EXPECT_FALSE(logic.LevelComplete());
+    EXPECT_EQ(Global::GameStatus, GameEndType::None);
+    EXPECT_EQ(Save()->UserMapData()->ballNum, 10);
+    board.game().Step(2);
+    EXPECT_EQ(board.EventCount("GameFormPurchaseContinueEventArgs"), 1);
+}
+
+} // namespace
+} // namespace Korvani::Plinthra
