@@ -3,7 +3,19 @@
 #include "forms/BackToMainState.h"
 #include "frame/DebugUtils.h"
 #include "frame/procedure/ProcedureMain.h"
+#include "levelscreens/BoosterUnlockFormState.h"
+#include "levelscreens/EnterFormState.h"
+#include "levelscreens/GameRetryFormState.h"
+#include "levelscreens/InitMoveBubblesUpState.h"
+#include "levelscreens/ProcessStartBoostersState.h"
+#include "levelscreens/TargetFormState.h"
+#include "map/LotteryFormState.h"
+#include "map/MainLockNodeState.h"
+#include "map/MainRefreshAchievementState.h"
+#include "map/MainRefreshUserPosState.h"
 #include "platform/core/TypeName.h"
+#include "services/ads/ShowInterstitialAdState.h"
+#include "services/social/ConnectFacebookFormState.h"
 
 namespace Korvani::Plinthra {
 namespace {
@@ -12,6 +24,20 @@ std::map<UIFormStateType, UIFormStateManger::Factory>& Factories() {
     static std::map<UIFormStateType, UIFormStateManger::Factory> factories = [] {
         std::map<UIFormStateType, UIFormStateManger::Factory> f;
         f[UIFormStateType::BackToMainState] = [] { return std::make_unique<BackToMainState>(); };
+        f[UIFormStateType::BoosterUnlockFormState] = [] { return std::make_unique<BoosterUnlockFormState>(); };
+        f[UIFormStateType::TargetFormState] = [] { return std::make_unique<TargetFormState>(); };
+        f[UIFormStateType::InitMoveBubblesUpState] = [] { return std::make_unique<InitMoveBubblesUpState>(); };
+        f[UIFormStateType::ProcessStartBoostersState] = [] { return std::make_unique<ProcessStartBoostersState>(); };
+        f[UIFormStateType::GameRetryFormState] = [] { return std::make_unique<GameRetryFormState>(); };
+        f[UIFormStateType::EnterFormState] = [] { return std::make_unique<EnterFormState>(); };
+        f[UIFormStateType::MainLockNodeState] = [] { return std::make_unique<MainLockNodeState>(); };
+        f[UIFormStateType::MainRefreshUserPosState] = [] { return std::make_unique<MainRefreshUserPosState>(); };
+        f[UIFormStateType::LotteryFormState] = [] { return std::make_unique<LotteryFormState>(); };
+        f[UIFormStateType::MainRefreshAchievementState] = [] {
+            return std::make_unique<MainRefreshAchievementState>();
+        };
+        f[UIFormStateType::ShowInterstitialAdState] = [] { return std::make_unique<ShowInterstitialAdState>(); };
+        f[UIFormStateType::ConnectFacebookFormState] = [] { return std::make_unique<ConnectFacebookFormState>(); };
         return f;
     }();
     return factories;

@@ -1,0 +1,14 @@
+// Shows the lottery and ends when it closes.
+#pragma once
+
+#include "forms/UIFormState.h"
+
+namespace Korvani::Plinthra {
+
+class LotteryFormState : public UIFormState {
+public:
+    void Enter(const std::any& userData) override;
+    void Exit() override;
+};
+
+} // namespace Korvani::Plinthra
