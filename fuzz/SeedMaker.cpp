@@ -11,6 +11,8 @@
 #include "playerdata/DataStore/JsonSettingHelper.h"
 #include "playerdata/UserData.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -75,7 +77,37 @@ int main(int argc, char** argv) {
     Plinthra::Fuzz::Check(Engine::Prefs::Save(), "the preferences are written");
     Put(out, "Prefs", "prefs.json", ReadFile(Engine::DataFolder::PrefsFolder() / "prefs.json"));
 
+    // The game server's replies, as the fixture server and the live one send them.
+    UserData played;
+    played.Level(12);
+    played.Gold(340);
+    played.Life(3);
+    for (int level = 1; level < 12; ++level) {
+        played.Star()[std::to_string(level)] = 1 + level % 3;
+        played.HighScore()[std::to_string(level)] = 1000 * level + 7;
+    }
+    const std::string playedBytes = played.Serialize();
+    const auto playedPacked = Engine::Gzip::Compress(playedBytes);
+    Plinthra::Fuzz::Check(playedPacked.has_value(), "the played save compresses");
+    const std::string blob = Engine::Base64::Encode(*playedPacked);
+    Put(out, "CloudCopy", "fetch_reply.json",
+        nlohmann::json{{"mapData", ""}, {"taskData", ""}, {"userData", blob}}.dump());
+    Put(out, "CloudCopy", "fetch_reply_new_player.json",
+        nlohmann::json{{"mapData", "{}"}, {"taskData", "[]"}, {"userData", Engine::Base64::Encode(*packed)}}.dump());
+    Put(out, "CloudCopy", "save.gz", *playedPacked);
+    Put(out, "CloudCopy", "save.json", playedBytes);
+    Put(out, "CloudCopy", "no_save.txt", "-1");
     int n = 0;
+    for (const char* reply : {R"({"level":12,"activity":0,"userData":0})", R"({"level":3,"activity":1,"userData":1})",
+                              R"({"level":2147483647})", "{}", "-1"}) {
+        Put(out, "CheckReply", "reply_" + std::to_string(++n) + ".json", reply);
+    }
+    n = 0;
+    for (const char* reply : {"10213#1#x#10000", "10300#0#x#10000", "10300#1#x#10213", " 10213 #1#x# 9999\n", "1#2"}) {
+        Put(out, "VersionReply", "reply_" + std::to_string(++n) + ".txt", reply);
+    }
+
+    n = 0;
     for (const char* reply :
          {"2024-02-29 23:59:59", "1970-01-01 00:00:00", "0001-01-01 00:00:00", "9999-12-31 23:59:59"}) {
         Put(out, "ParseDateTime", "reply_" + std::to_string(++n) + ".txt", reply);

@@ -5,7 +5,12 @@
 #include "board/BucketMaterial.h"
 #include "board/Cell.h"
 #include "board/GameLogic.h"
+#include "board/effects/BubbleScore.h"
+#include "board/effects/Smoke.h"
 #include "frame/Config.h"
+#include "frame/DelayUtils.h"
+#include "frame/GameEntry.h"
+#include "frame/SoundExtension.h"
 #include "platform/core/Random.h"
 #include "platform/templates/Template.h"
 #include "platform/timer/Timers.h"
@@ -578,16 +583,23 @@ void Bubble::ShowBubbleScore(int score) {
         return;
     }
     m_lastPopup = score;
-    GameLogic::SpawnEffect(GameLogic::Instance()->bubbleScore, gameObject()->parent(), transform().localPosition, 1.0f);
+    (void)BubbleScore::Spawn(GameLogic::Instance()->bubbleScore, gameObject()->parent(), transform().localPosition,
+                             score, false);
 }
 
 void Bubble::ShowRewardExplodeScore(int score) {
-    ShowBubbleScore(score);
+    if (score == 0) {
+        return;
+    }
+    m_lastPopup = score;
+    (void)BubbleScore::Spawn(GameLogic::Instance()->bubbleScore, gameObject()->parent(), transform().localPosition,
+                             score, true);
 }
 
 void Bubble::RemoveIce() {
     _type = std::string(BT::BUBBLE);
     SetColor(_color);
+    BreakEffect(GameLogic::Instance()->iceBreakEff);
 }
 
 void Bubble::RemoveChain(float delay) {
@@ -598,16 +610,19 @@ void Bubble::RemoveChain(float delay) {
     Engine::Timers::After(delay, [self, life] {
         if (Bubble* b = self.Get(); b != nullptr && b->m_life == life) {
             Show(b->chainNode, false);
+            b->BreakEffect(GameLogic::Instance()->chainBreakEff);
         }
     });
 }
 
 void Bubble::RemoveCloud() {
+    BreakEffect(GameLogic::Instance()->cloudEff);
     Show(cloud, false);
 }
 
 void Bubble::RemoveSmoke() {
     DestroySmoke();
+    BreakEffect(GameLogic::Instance()->smokeEff);
 }
 
 void Bubble::DestroySmoke() {
@@ -615,6 +630,220 @@ void Bubble::DestroySmoke() {
         Engine::GameObject::Destroy(cloudOfSmoke);
     }
     smoke.Reset();
+}
+
+void Bubble::BreakEffect(const std::shared_ptr<const Engine::Template>& item) {
+    GameLogic::SpawnEffect(item, gameObject()->parent(), transform().localPosition, 1.0f);
+}
+
+void Bubble::ChangeCrystalBubbleToStandardBubble(int color) {
+    _color = color;
+    _type = std::string(BT::BUBBLE);
+    SetSprite("bubble_" + std::to_string(color));
+    (void)SoundExtension::PlayUISound(GameEntry::Sound, 34);
+    BreakEffect(GameLogic::Instance()->crystalEff);
+}
+
+void Bubble::BecomeCode(int code) {
+    const BubbleCode decoded = DecodeBubbleCode(code);
+    flag = code;
+    if (decoded.type == BT::SKILL_BUBBLE) {
+        _type = std::string(BT::SKILL_BUBBLE);
+        _color = -1;
+        ApplySkill(decoded.skill, decoded.skillStandbyState);
+    } else {
+        ApplyColourRange(decoded);
+    }
+}
+
+void Bubble::GenerateRandomGift() {
+    GameLogic* logic = GameLogic::Instance();
+    // Without a skill in the level there is no charge-skill bubble to give: the gift takes one of the others.
+    const bool canCharge = !logic->SkillList().empty();
+    int outcome = Engine::Random::Range(0, canCharge ? 3 : 2);
+    if (!canCharge && outcome == 1) {
+        outcome = 2;
+    }
+    if (outcome == 0) {
+        BecomeCode(Config::SKILL_BUBBLE_START + Engine::Random::Range(0, 4));
+    } else if (outcome == 1) {
+        BecomeCode(Config::CHARGE_SKILL_BUBBLE_START - 1 + logic->GetRandomSkill());
+    } else {
+        BecomeCode(Config::ADD_BUBBLE_START + Engine::Random::Range(0, 4));
+    }
+}
+
+void Bubble::ShowRemoveGiftBubbleEffect() {
+    BreakEffect(GameLogic::Instance()->giftEff);
+}
+
+void Bubble::ShowSwitchBubbleBreakEffect() {
+    BreakEffect(GameLogic::Instance()->switchEff);
+}
+
+void Bubble::ShowMaskBubbleBreakEffect() {
+    ShowPart(maskImg, false);
+    BreakEffect(GameLogic::Instance()->maskEff);
+}
+
+bool Bubble::IsThorn() const {
+    return _type == BT::THORN_BUBBLE || (_type == BT::SWITCH_BUBBLE && switchStatus == 1);
+}
+
+bool Bubble::VaryChange() {
+    if (_type != BT::VARY_BUBBLE) {
+        return false;
+    }
+    GameLogic* logic = GameLogic::Instance();
+    const int base = flag % 10000;
+    const int offset = base - Config::VARY_BUBBLE_START;
+    int next = 0;
+    if ((offset >= 0 && offset <= 4) || offset == 8) {
+        next = logic->GetOtherRandomColor(_color);
+        if (next != _color) {
+            logic->Colors().AddColor(next);
+        }
+    } else if (const auto it = logic->GroupColorTable.find(base); it != logic->GroupColorTable.end()) {
+        next = it->second;
+    }
+    // A level of one colour leaves nothing to change to.
+    if (next <= 0 || next == _color) {
+        return false;
+    }
+    _color = next;
+    const std::string key = "wenhao_" + std::to_string(next);
+    StopCoverAni();
+    Engine::Image* flash = cover.Get();
+    if (flash == nullptr) {
+        SetSprite(key);
+        return true;
+    }
+    flash->gameObject()->SetActive(true);
+    flash->color.a = 0;
+    const std::uint32_t life = m_life;
+    coverSeq = Engine::Tweens::NewSequence(gameObject());
+    coverSeq.Append(Engine::Tweens::Fade(flash, 1.0f, 0.4f))
+        .AppendCallback([this, life, key] {
+            if (life == m_life) {
+                SetSprite(key);
+            }
+        })
+        .Append(Engine::Tweens::Fade(flash, 0.0f, 0.4f));
+    return true;
+}
+
+void Bubble::SwitchSmoke() {
+    if (Engine::GameObject* cloudOfSmoke = smoke.Get()) {
+        if (auto* effect = cloudOfSmoke->GetComponent<Smoke>()) {
+            smokeEnable ? effect->SwitchOff() : effect->SwitchOn();
+        } else {
+            cloudOfSmoke->SetActive(!smokeEnable);
+        }
+    }
+    smokeEnable = !smokeEnable;
+}
+
+void Bubble::SwitchStatus() {
+    switchSeq.Kill();
+    // The new status counts at once; the looks follow.
+    switchStatus = switchStatus == 1 ? 2 : 1;
+    const std::string key = switchStatus == 1 ? "switch_bubble_open" : "switch_bubble_close";
+    Engine::GameObject* o = gameObject();
+    const std::uint32_t life = m_life;
+    switchSeq = Engine::Tweens::NewSequence(o);
+    switchSeq.AppendInterval(0.4f)
+        .Append(Engine::Tweens::Scale(o, 0.7f, 0.12f))
+        .AppendCallback([this, life, key] {
+            if (life == m_life) {
+                SetSprite(key);
+            }
+        })
+        .Append(Engine::Tweens::Scale(o, 1.05f, 0.12f))
+        .Append(Engine::Tweens::Scale(o, 1.0f, 0.16f));
+}
+
+void Bubble::SwitchMaskStatus() {
+    Engine::Animator* animator = maskAni.Get();
+    if (animator != nullptr) {
+        animator->SetEnabled(true);
+    }
+    maskStatus = maskStatus == BT::StatusOn ? std::string(BT::StatusOff) : std::string(BT::StatusOn);
+    if (animator != nullptr) {
+        // A template may carry one pair of states for all colours instead of a pair per colour.
+        const std::string state = "Mask" + std::to_string(_color) + maskStatus;
+        const bool known = animator->controller != nullptr && animator->controller->Find(state) != nullptr;
+        (void)animator->Play(known ? state : "Mask" + maskStatus);
+    }
+    const std::uint32_t life = m_life;
+    Engine::WeakRef<Bubble> self = this;
+    DelayUtils::Delay(
+        0.2f,
+        [self, life] {
+            Bubble* b = self.Get();
+            Engine::Image* mask = b != nullptr && b->m_life == life ? b->maskImg.Get() : nullptr;
+            if (mask == nullptr) {
+                return;
+            }
+            if (auto* a = b->maskAni.Get()) {
+                a->SetEnabled(false);
+            }
+            (void)mask->SetSpriteByKey(MaskSpriteKey(b->_color, b->maskStatus));
+        },
+        true);
+}
+
+void Bubble::SwitchHideStatus() {
+    Engine::CanvasGroup* group = CG();
+    if (group != nullptr) {
+        Engine::Tweens::Kill(group);
+    }
+    hideStatus = hideStatus == BT::StatusOn ? std::string(BT::StatusOff) : std::string(BT::StatusOn);
+    if (group != nullptr) {
+        Engine::Tweens::Fade(group, hideStatus == BT::StatusOff ? 1.0f : 80.0f / 255.0f, 0.36f);
+    }
+}
+
+bool Bubble::UpdateCannon() {
+    ignited = !ignited;
+    Show(igniter, ignited);
+    return !ignited;
+}
+
+void Bubble::ShootBubble(GridPos pos, int dir) {
+    if (Bubble* shot = GameLogic::Instance()->GetBubble(pos)) {
+        // The new bubble shows when the cannon's shot would reach it.
+        shot->gameObject()->SetActive(false);
+        Engine::WeakRef<Bubble> made = shot;
+        const std::uint32_t madeLife = shot->m_life;
+        DelayUtils::Delay(
+            0.7f,
+            [made, madeLife] {
+                if (Bubble* b = made.Get(); b != nullptr && b->m_life == madeLife && b->GetCell() != nullptr) {
+                    b->gameObject()->SetActive(true);
+                }
+            },
+            true);
+    }
+    Show(cannonSmoke, false);
+    Engine::GameObject* o = gameObject();
+    const std::uint32_t life = m_life;
+    Engine::Sequence seq = Engine::Tweens::NewSequence(o);
+    seq.Append(Engine::Tweens::RotateLocal(o, static_cast<float>(dir) * 60.0f, 0.32f));
+    if (Engine::GameObject* barrel = cannonSprite.Get()) {
+        seq.Append(Engine::Tweens::MoveLocalX(barrel, 5.0f, 0.12f))
+            .Append(Engine::Tweens::MoveLocalX(barrel, 1.0f, 0.12f));
+    }
+    seq.AppendCallback([this, life] {
+           if (life == m_life) {
+               Show(cannonSmoke, true);
+           }
+       })
+        .AppendInterval(0.25f)
+        .AppendCallback([this, life] {
+            if (life == m_life) {
+                Show(cannonSmoke, false);
+            }
+        });
 }
 
 void Bubble::OnDestroy() {

@@ -2,6 +2,7 @@
 // a colour, an optional chain or lock overlay and its looks (sprites by key, animation stand-ins).
 #pragma once
 
+#include "board/BoardGrid.h"
 #include "board/BubbleCode.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/routine/Routine.h"
@@ -22,6 +23,7 @@ class CanvasGroup;
 class Image;
 class RectTransform;
 class SkeletonAnimation;
+class Template;
 } // namespace Engine
 
 namespace Korvani::Plinthra {
@@ -123,6 +125,26 @@ public:
     void RemoveCloud();
     void RemoveSmoke();
     void DestroySmoke();
+    void ChangeCrystalBubbleToStandardBubble(int color);
+    // A gift opens into a skill, charge-skill or add bubble in its own cell.
+    void GenerateRandomGift();
+    void ShowRemoveGiftBubbleEffect();
+    void ShowSwitchBubbleBreakEffect();
+    void ShowMaskBubbleBreakEffect();
+
+    // --- the special bubbles' own change at the end of a turn ---
+    // A thorn, or a switch that is open: a shot landing next to it is lost.
+    [[nodiscard]] bool IsThorn() const;
+    // A colour-changing bubble's turn; true when its colour changed.
+    bool VaryChange();
+    void SwitchSmoke();
+    void SwitchStatus();
+    void SwitchMaskStatus();
+    void SwitchHideStatus();
+    // The fuse goes out (true: the cannon fires now) or is lit (false).
+    bool UpdateCannon();
+    // The cannon's shot into the cell `pos` that lies in direction `dir` (0 left, then 60 degrees on each).
+    void ShootBubble(GridPos pos, int dir);
 
     [[nodiscard]] Engine::CanvasGroup* CG() const;
     [[nodiscard]] const std::string& BubbleType() const noexcept { return _type; }
@@ -172,6 +194,10 @@ private:
     Engine::Routine CatAniRoutine();
     Engine::Routine WaitDelete(std::function<void(Bubble*)> callback);
     void StartBody(const Engine::PhysicsMaterial& material, bool trigger);
+    // A copy of a break effect where the bubble stands, gone after 1 s.
+    void BreakEffect(const std::shared_ptr<const Engine::Template>& item);
+    // Takes the type, colour and looks of a code without leaving the cell (a gift opening).
+    void BecomeCode(int code);
 
     Engine::WeakRef<Cell> cell;
     std::shared_ptr<BubbleCellData> _bubbleCellData = std::make_shared<BubbleCellData>();

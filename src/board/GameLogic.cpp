@@ -25,6 +25,8 @@
 #include "board/LevelManager.h"
 #include "board/ShooterOrder.h"
 #include "board/StartGameEventArgs.h"
+#include "board/effects/BoardEffects.h"
+#include "board/effects/Smoke.h"
 #include "forms/AddressablePreload.h"
 #include "forms/MaskForm.h"
 #include "forms/SceneLoadManager.h"
@@ -59,6 +61,7 @@
 #include "playerdata/UserDataUploader.h"
 #include "playerdata/UserMapData.h"
 #include "services/analytics/DataAnalyticsStaticBaseClass.h"
+#include "services/social/KVFacebookHelper.h"
 
 #include <algorithm>
 #include <array>
@@ -201,6 +204,7 @@ bool GameLogic::LoadTemplates() {
     if (m_templatesLoaded) {
         return true;
     }
+    BoardEffects::RegisterTemplateTypes();
     auto* cache = AddressablePreload::Instance();
     bool complete = cache != nullptr;
     for (const TemplateSlot& slot : kTemplates) {
@@ -375,23 +379,13 @@ int GameLogic::GetRandomSkill() const {
 }
 
 void GameLogic::OpenForm(UIFormId id) {
-    // The level screen opens on its own until forms open through the form manager; the loading form has
-    // nothing to show without it.
-    if (id == UIFormId::GameForm) {
-        (void)GameForm::Open();
-    } else if (GameEntry::UI != nullptr) {
-        (void)UIExtension::OpenUIForm(GameEntry::UI, id);
-    } else {
+    if (GameEntry::UI == nullptr || !UIExtension::OpenUIForm(GameEntry::UI, id)) {
         DebugUtils::Log(DebugType::Battle, "form " + std::to_string(static_cast<int>(id)) + " not shown");
     }
 }
 
 void GameLogic::CloseForm(UIFormId id) {
-    if (id == UIFormId::GameForm) {
-        if (GameForm* screen = GameForm::Current()) {
-            screen->Close();
-        }
-    } else if (GameEntry::UI != nullptr) {
+    if (GameEntry::UI != nullptr) {
         UIExtension::CloseUIForm(GameEntry::UI, id);
     }
 }
@@ -486,6 +480,10 @@ void GameLogic::CreateSmoke(int row, int col, Engine::GameObject* parent) {
         return;
     }
     Engine::GameObject* cloud = smokeItem->Instantiate(parent);
+    if (Smoke* effect = cloud->GetComponent<Smoke>()) {
+        effect->Init(bubble);
+        return;
+    }
     cloud->transform().SetPosition(bubble->transform().position());
     cloud->SetActive(bubble->SmokeEnable());
     bubble->smoke = cloud;
@@ -936,9 +934,10 @@ void GameLogic::AttachShootBubble(int row, int col) {
     if (_removeCount != 0) {
         return;
     }
-    // The per-turn changes of colour-changing and special bubbles join the turn's end here.
+    UpdateVaryBubbleColor();
     RebuildColorSetFromBoard();
     UpdateShootBubbleColor();
+    UpdateSpecialBubbles();
     CheckGameWin();
 }
 
@@ -1022,24 +1021,9 @@ void GameLogic::ExplodeSkillBubbles() {
     _hitSkillBubbleTable.clear();
 }
 
-void GameLogic::ProcessSkillBubble(int row, int col) {
-    Bubble* b = GetBubble(row, col);
-    if (b == nullptr) {
-        return;
-    }
-    _skillUsed = true;
-    // The four removal patterns come with the skills; until then a skill going off only marks the shot.
-    const std::string& skill = b->Skill();
-    const int sound = skill == "fire" ? 25 : skill == "wind" ? 26 : skill == "ice" ? 27 : skill == "flash" ? 28 : 0;
-    if (sound != 0) {
-        PlaySound(sound);
-    }
-    DebugUtils::Log(DebugType::Battle, "skill " + skill + " at " + std::to_string(row) + "," + std::to_string(col));
-}
-
 bool GameLogic::HasThornNearBy(int row, int col) const {
     for (const Bubble* b : HitOrderNeighbours(row, col)) {
-        if (b->BubbleType() == BT::THORN_BUBBLE || (b->BubbleType() == BT::SWITCH_BUBBLE && b->switchStatus != 0)) {
+        if (b->IsThorn()) {
             return true;
         }
     }
@@ -1367,6 +1351,7 @@ void GameLogic::DoRemoveBubble(Bubble* bubble, bool force, bool processRemoveCou
         if (hasStar) {
             RemoveStar(bubble);
         }
+        bubble->ShowSwitchBubbleBreakEffect();
     } else if (type == BT::MASK_BUBBLE || type == BT::HIDE_BUBBLE) {
         s = type == BT::MASK_BUBBLE ? Config::MaskBubbleScore : Config::HideBubbleScore;
         charge();
@@ -1374,6 +1359,9 @@ void GameLogic::DoRemoveBubble(Bubble* bubble, bool force, bool processRemoveCou
             RemoveStar(bubble);
         }
         near();
+        if (type == BT::MASK_BUBBLE) {
+            bubble->ShowMaskBubbleBreakEffect();
+        }
     }
     std::function<void()> release;
     if (processRemoveCount) {
@@ -1489,9 +1477,7 @@ void GameLogic::RemoveNearbyCrystals(int row, int col, int color) {
         if (b->BubbleType() == BT::CRYSTAL_BUBBLE) {
             t += Config::CrystalBubbleScore + (b->SkillRemove() ? 0 : _combo * Config::StarBubbleScore);
             b->ShowBubbleScore(t);
-            // Crystals turn into a plain bubble of the colour that reached them.
-            b->BubbleType(std::string(BT::BUBBLE));
-            b->SetColor(color);
+            b->ChangeCrystalBubbleToStandardBubble(color);
         }
     }
 }
@@ -1514,11 +1500,10 @@ void GameLogic::RemoveNearbyGiftBubbles(int row, int col, int color) {
 
 void GameLogic::GenerateRandomGift(Bubble* bubble) {
     const int s = Config::GiftBubbleScore + (bubble->SkillRemove() ? 0 : Config::GiftBubbleScore * _combo);
+    bubble->ShowRemoveGiftBubbleEffect();
     bubble->ShowBubbleScore(s);
     AddScore(s);
-    // What a gift turns into comes with the special bubbles; until then it opens into a plain bubble.
-    bubble->BubbleType(std::string(BT::BUBBLE));
-    bubble->SetColor(GetFullRandomColor());
+    bubble->GenerateRandomGift();
 }
 
 void GameLogic::RemoveStar(Bubble* bubble) {
@@ -1530,7 +1515,8 @@ void GameLogic::RemoveStar(Bubble* bubble) {
 }
 
 void GameLogic::ChargeSkill(int color) {
-    if (color == -1 || color > 4 || _skillUsed) {
+    // Only the four skill colours have a button to charge.
+    if (color < 1 || color > 4 || _skillUsed) {
         return;
     }
     auto* e = GameFormChargeSkillEventArgs::Acquire();
@@ -1539,7 +1525,7 @@ void GameLogic::ChargeSkill(int color) {
 }
 
 void GameLogic::FillSkill(int color) {
-    if (color == -1 || color > 4) {
+    if (color < 1 || color > 4) {
         return;
     }
     auto* e = GameFormFillSkillEventArgs::Acquire();
@@ -1686,7 +1672,8 @@ void GameLogic::DropUnconnectedBubbles() {
         }
     }
     _removeCount = 0;
-    // The per-turn changes of colour-changing and special bubbles join the drop pass here.
+    UpdateVaryBubbleColor();
+    UpdateSpecialBubbles();
     UpdateShootBubbleColor();
     AddCombo();
     CheckGameWin();
@@ -2048,7 +2035,11 @@ void GameLogic::DoGameWin() {
         save->Level(std::max(save->Level(), level + 1));
         auto* levels = LevelManager::Instance();
         if (levels != nullptr && save->Level() <= levels->GetMaxLevel() && !save->FacebookId().empty()) {
-            DebugUtils::Log(DebugType::Battle, "the new level goes to the social network when it is linked");
+            if (auto* facebook = KVFacebookHelper::Instance()) {
+                facebook->SubmitCurrentLevel();
+            } else {
+                DebugUtils::LogError(DebugType::Facebook, "no social-network component: the level is not submitted");
+            }
         }
     }
     winEffSerialId = PlaySound(18);

@@ -11,6 +11,7 @@
 #include "frame/Singleton.h"
 #include "platform/scene/GameObject.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -116,6 +117,15 @@ public:
     void ResetBubbleSearchStatus();
     [[nodiscard]] bool HasThornNearBy(int row, int col) const;
 
+    // --- special bubbles: their own change at the end of every turn ---
+    void UpdateSpecialBubbles();
+    void UpdateCannon(Bubble* bubble);
+    void UpdateVaryBubbleColor();
+    // A colour of 1..ColorNum other than `current`; `current` itself when the level has no other colour.
+    [[nodiscard]] int GetOtherRandomColor(int current) const;
+    // Serial id of the looping fuse sound, -1 when none plays.
+    [[nodiscard]] int IgniteEffectId() const noexcept { return _igniteEffectId; }
+
     // --- removal and scoring ---
     void RemoveBubble(Bubble* bubble, float tm, bool force);
     void DoRemoveBubble(Bubble* bubble, bool force, bool processRemoveCount, const std::string& from,
@@ -150,6 +160,27 @@ public:
     // The dragon egg's blast: rows from the lowest occupied one within four below the egg up to four above it.
     void DragonEggRemove(int row, int col);
 
+    // --- skills and in-level boosters ---
+    // A full skill fired from its button: the ready bubble becomes the skill bubble of number `color` (1 to 4).
+    void ChangeShootBubbleToSkillBubble(int color);
+    void FireRemove(int row, int col, Engine::Vec3 centerPos);
+    void FireRemoveBubble(int row, int col, Engine::Vec3 centerPos, int layer);
+    void FireRemoveBubble(GridPos pos, Engine::Vec3 centerPos, int layer) {
+        FireRemoveBubble(pos.row, pos.col, centerPos, layer);
+    }
+    void WindRemove(int row, int col);
+    void IceRemove(int row, int col);
+    void FlashRemove(int row, int col);
+    // A skill takes the bubble of one cell.
+    void SkillRemoveBubble(int row, int col);
+    [[nodiscard]] static bool IsFlashableBubble(const Bubble* bubble);
+    // Whether GetRandomSkill has a skill to give: a gift must not turn into a skill the level lacks.
+    [[nodiscard]] bool HasSkillToDraw() const noexcept { return !_skillList.empty(); }
+    void SetColorBubble();
+    void SetDragonBubble();
+    // Whether the ready bubble may be swapped or turned into a booster (false without one).
+    [[nodiscard]] bool BubbleSwitchable() const;
+
     // --- level end and the way back ---
     void CheckGameWin();
     void LevelWin();
@@ -170,8 +201,12 @@ public:
     void Pass();
     [[nodiscard]] bool HitDeathBubble() const noexcept { return _hitDeathBubble; }
     [[nodiscard]] bool WinDropBubblesDone() const noexcept { return _winDropBubblesDone; }
-    // Plays `level` in place of the file's record from the next reset on (level tools and tests).
-    void UseLevelData(LevelData level) { _levelData = std::move(level); }
+    // Plays `level` in place of the file's record from the next reset on (level tools and tests), with at
+    // least as many rows as its own map has.
+    void UseLevelData(LevelData level) {
+        _levelData = std::move(level);
+        _lvTotalRowNum = std::max(_lvTotalRowNum, GetLevelTotalRowNum());
+    }
 
     // A copy of `item` under `parent` at `localPos`, destroyed after `life` seconds; null without a template.
     static Engine::GameObject* SpawnEffect(const TemplatePtr& item, Engine::GameObject* parent, Engine::Vec3 localPos,
@@ -282,6 +317,10 @@ private:
     void FireEvent(Framework::GameEventArgs* e);
 
     void LogBoosterUse(int boosterId);
+    // The cell's fire effect: shown after `delay`, it takes the cell's bubble 0.33 s later and releases one count.
+    void FireCell(Cell* cell, Engine::Vec3 centerPos, float delay);
+    // The ice skill's effect on one bubble of its row, after `delay`; releases one count.
+    void IceRemoveBubble(Bubble* bubble, float delay);
     // The bubble the next reward shot flies with; the launcher refills from the queue or the pool.
     [[nodiscard]] Bubble* RewardShotBubble();
 

@@ -11,7 +11,11 @@
 #include "forms/TipForm.h"
 #include "forms/UIAdapt.h"
 #include "forms/UIFormInstances.h"
+#include "forms/WidgetTemplates.h"
 #include "frame/DebugUtils.h"
+#include "frame/GMPWForm.h"
+#include "frame/GMUI.h"
+#include "levelscreens/GameForm.h"
 #include "levelscreens/GuideForm.h"
 #include "levelscreens/TextTeachForm.h"
 #include "map/ForceUpdateFrom.h"
@@ -94,12 +98,14 @@ void UIFormSetup::RegisterTemplateTypes() {
     RegisterForm<TipForm>("TipForm");
     RegisterForm<LoadingForm>("LoadingForm");
     RegisterForm<LoadSceneForm>("LoadSceneForm");
+    RegisterForm<GameForm>("GameForm");
     RegisterForm<GuideForm>("GuideForm");
     RegisterForm<TextTeachForm>("TextTeachForm");
     RegisterForm<MainForm>("MainForm");
     RegisterForm<StoryForm>("StoryForm");
     RegisterForm<ForceUpdateFrom>("ForceUpdateFrom");
     RegisterForm<QuitForm>("QuitForm");
+    RegisterForm<GMPWForm>("GMPWForm");
     RegisterForm<LoginForm>("LoginForm");
     RegisterForm<AccountLoginSuccessForm>("AccountLoginSuccessForm");
     RegisterForm<AccountLoginFailForm>("AccountLoginFailForm");
@@ -108,8 +114,10 @@ void UIFormSetup::RegisterTemplateTypes() {
     RegisterForm<DelAccountForm>("DelAccountForm");
     RegisterForm<DelAccountTipsForm>("DelAccountTipsForm");
     RegisterForm<DelAccountInProcessForm>("DelAccountInProcessForm");
+    WidgetTemplates::RegisterTemplateTypes();
     RegisterPlain<MaskForm>("MaskForm");
     RegisterPlain<ButtonClickEvent>("ButtonClickEvent");
+    RegisterPlain<GMUI>("GMUI");
     Engine::TemplateComponents::Register(
         "FormBgCloseBtn", [](Engine::GameObject& o, const json& j, Engine::TemplateBuild& b, const std::string& path) {
             auto* button = GetOrAdd<FormBgCloseBtn>(o);

@@ -6,15 +6,21 @@
 #include "levelscreens/BoosterUnlockFormState.h"
 #include "levelscreens/EnterFormState.h"
 #include "levelscreens/GameRetryFormState.h"
+#include "levelscreens/GraphTeachFormState.h"
+#include "levelscreens/HavingFunFormState.h"
 #include "levelscreens/InitMoveBubblesUpState.h"
 #include "levelscreens/ProcessStartBoostersState.h"
 #include "levelscreens/TargetFormState.h"
+#include "levelscreens/TextTeachFormState.h"
 #include "map/LotteryFormState.h"
 #include "map/MainLockNodeState.h"
 #include "map/MainRefreshAchievementState.h"
 #include "map/MainRefreshUserPosState.h"
+#include "map/SuperStreakFormState.h"
+#include "map/SuperStreakStartFormState.h"
 #include "platform/core/TypeName.h"
 #include "services/ads/ShowInterstitialAdState.h"
+#include "services/ads/WatchVideoFormState.h"
 #include "services/social/ConnectFacebookFormState.h"
 
 namespace Korvani::Plinthra {
@@ -27,11 +33,17 @@ std::map<UIFormStateType, UIFormStateManger::Factory>& Factories() {
         f[UIFormStateType::BoosterUnlockFormState] = [] { return std::make_unique<BoosterUnlockFormState>(); };
         f[UIFormStateType::TargetFormState] = [] { return std::make_unique<TargetFormState>(); };
         f[UIFormStateType::InitMoveBubblesUpState] = [] { return std::make_unique<InitMoveBubblesUpState>(); };
+        f[UIFormStateType::GraphTeachFormState] = [] { return std::make_unique<GraphTeachFormState>(); };
         f[UIFormStateType::ProcessStartBoostersState] = [] { return std::make_unique<ProcessStartBoostersState>(); };
+        f[UIFormStateType::WatchVideoFormState] = [] { return std::make_unique<WatchVideoFormState>(); };
+        f[UIFormStateType::TextTeachFormState] = [] { return std::make_unique<TextTeachFormState>(); };
+        f[UIFormStateType::HavingFunFormState] = [] { return std::make_unique<HavingFunFormState>(); };
         f[UIFormStateType::GameRetryFormState] = [] { return std::make_unique<GameRetryFormState>(); };
         f[UIFormStateType::EnterFormState] = [] { return std::make_unique<EnterFormState>(); };
         f[UIFormStateType::MainLockNodeState] = [] { return std::make_unique<MainLockNodeState>(); };
         f[UIFormStateType::MainRefreshUserPosState] = [] { return std::make_unique<MainRefreshUserPosState>(); };
+        f[UIFormStateType::SuperStreakStartFormState] = [] { return std::make_unique<SuperStreakStartFormState>(); };
+        f[UIFormStateType::SuperStreakFormState] = [] { return std::make_unique<SuperStreakFormState>(); };
         f[UIFormStateType::LotteryFormState] = [] { return std::make_unique<LotteryFormState>(); };
         f[UIFormStateType::MainRefreshAchievementState] = [] {
             return std::make_unique<MainRefreshAchievementState>();
@@ -74,6 +86,10 @@ void UIFormStateManger::PushState(UIFormStateType type, std::any userData) {
     }
     auto factory = Factories().find(type);
     if (factory == Factories().end() || !factory->second) {
+        const std::string_view name = UIFormStateTypeName(type);
+        DebugUtils::Log(DebugType::UI, "popup state type " + std::to_string(static_cast<int>(type)) +
+                                           (name.empty() ? std::string() : " (" + std::string(name) + ")") +
+                                           " has no state class; the push is dropped");
         return;
     }
     std::unique_ptr<UIFormState> state = factory->second();

@@ -1,11 +1,21 @@
-// The developer panel's manager on the start scene: whether the panel is open, which the save upload, the
-// analytics handlers and the level screen read.
+// The developer panel's manager on the start scene: makes the hidden panel on demand (after the pass code,
+// or when the framework's debugger window opens), and tells the save upload, the analytics handlers and the
+// level screen whether the panel is open. A save changed through the panel is marked for good and never
+// uploaded, so test data cannot reach the game server.
 #pragma once
 
+#include "platform/framework/ResourceManager.h"
 #include "platform/scene/Behaviour.h"
+
+#include <memory>
+#include <string>
 
 class GMConfigManager : public Engine::Behaviour {
 public:
+    static constexpr const char* kPanelName = "GM";
+    // Beside the save in the data folder, so an account wipe that clears the folder clears it too.
+    static constexpr const char* kSaveMarkFile = "UserData.gm";
+
     // The one manager, set when its object is created.
     static inline GMConfigManager* instance = nullptr;
 
@@ -15,9 +25,28 @@ public:
     // True while a manager exists and its panel is open.
     [[nodiscard]] static bool IsOpen() noexcept { return instance != nullptr && instance->isGmOpen; }
 
+    // Shows the panel, making it on first use. False when its template cannot be loaded.
+    bool CreateGM();
+    [[nodiscard]] Engine::GameObject* Panel() const noexcept { return _gmUI.Get(); }
+
+    // The panel's asset path ("Assets/Plinthra/UI/Common/GM" with the template extension).
+    [[nodiscard]] static std::string PanelAsset();
+    // Whether `code` is the configured pass code: the whole text, exact and case-sensitive.
+    [[nodiscard]] static bool CheckPassCode(const std::string& code);
+
+    // Marks the current save as changed by the panel; a marked save is never uploaded.
+    static void MarkSaveChanged();
+    [[nodiscard]] static bool IsSaveMarked();
+
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
+    Engine::GameObject* MakePanel(const std::shared_ptr<Engine::Asset>& asset);
+
+    bool init = false;
+    std::shared_ptr<const Framework::LoadAssetCallbacks> m_LoadAssetCallbacks;
+    Engine::WeakRef<Engine::GameObject> _gmUI;
     bool isGmOpen = false;
 };

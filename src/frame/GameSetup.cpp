@@ -4,6 +4,7 @@
 #include "forms/AddressableResourceComponent.h"
 #include "forms/ArtSprites.h"
 #include "forms/UIFormSetup.h"
+#include "frame/GMConfigManager.h"
 #include "frame/GameComponents.h"
 #include "frame/GameEntry.h"
 #include "frame/KorvaniPlugins.h"
@@ -78,6 +79,7 @@ void BuildLauncher() {
 
     Engine::GameObject::Create("LogManager")->AddComponent<LogManager>();
     Engine::GameObject::Create("NativeLogx")->AddComponent<NativeLogx>();
+    Engine::GameObject::Create("GMConfigManager")->AddComponent<GMConfigManager>();
 
     auto* customs = Engine::GameObject::Create("Customs", entry);
     customs->AddComponent<BuiltinDataComponent>();

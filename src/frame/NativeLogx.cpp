@@ -17,6 +17,16 @@ bool OnMainThread() {
     return g_mainThread == std::thread::id{} || g_mainThread == std::this_thread::get_id();
 }
 
+// False when the file's last line was cut short, as a crash in the middle of a write leaves it.
+bool EndsWholeLine(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in || in.tellg() <= 0) {
+        return true;
+    }
+    in.seekg(-1, std::ios::end);
+    return in.get() == '\n';
+}
+
 void RotateIfFull(const std::filesystem::path& file) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
@@ -81,8 +91,13 @@ void NativeLogx::AddLog2Logx(std::string_view txtText, const std::string& filePa
         if (!out) {
             throw std::runtime_error("cannot open " + filePath);
         }
-        out << Korvani::Plinthra::Utils::FormatLocalSeconds(Korvani::Plinthra::Utils::DeviceNowMillis() / 1000) << ' '
-            << txtText << '\n';
+        // A line cut short by a crash is closed first, so it cannot swallow the start of this one.
+        std::string line = EndsWholeLine(file) ? "" : "\n";
+        line += Korvani::Plinthra::Utils::FormatLocalSeconds(Korvani::Plinthra::Utils::DeviceNowMillis() / 1000);
+        line += ' ';
+        line += txtText;
+        line += '\n';
+        out.write(line.data(), static_cast<std::streamsize>(line.size()));
         out.flush();
         if (!out) {
             throw std::runtime_error("cannot write " + filePath);

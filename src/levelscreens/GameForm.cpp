@@ -1,26 +1,29 @@
 #include "levelscreens/GameForm.h"
 
+#include "board/Bubble.h"
+#include "board/GameFormMoveBubbleEventArgs.h"
+#include "board/GameFormPurchaseContinueEventArgs.h"
+#include "board/GameFormShootLaunchBubbleEventArgs.h"
 #include "board/GameLogic.h"
 #include "board/StartGameEventArgs.h"
-#include "forms/AddressableManager.h"
 #include "forms/MaskForm.h"
+#include "forms/UIExtension.h"
+#include "forms/UIHelper.h"
 #include "frame/DebugUtils.h"
+#include "frame/GMConfigManager.h"
+#include "frame/GameEntry.h"
+#include "frame/UIFormId.h"
 #include "platform/core/Time.h"
-#include "platform/templates/Template.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
-#include <string>
+#include <initializer_list>
 #include <vector>
 
 namespace Korvani::Plinthra {
 
 namespace {
-
-Engine::WeakRef<GameForm>& OpenScreen() {
-    static Engine::WeakRef<GameForm> screen;
-    return screen;
-}
 
 void EmptyLayer(Engine::GameObject* layer, std::initializer_list<const Engine::GameObject*> keep) {
     if (layer == nullptr) {
@@ -38,24 +41,15 @@ void EmptyLayer(Engine::GameObject* layer, std::initializer_list<const Engine::G
 
 } // namespace
 
-GameForm* GameForm::Open() {
-    auto asset = AddressableManager::LoadSys<Engine::TextAsset>(kAssetName);
-    auto form = asset != nullptr ? Engine::Template::Parse(asset->text(), std::string(kAssetName)) : nullptr;
-    if (!form) {
-        DebugUtils::LogError(DebugType::UI, "the level screen cannot open: no template " + std::string(kAssetName));
+GameForm* GameForm::Current() {
+    if (GameEntry::UI == nullptr) {
         return nullptr;
     }
-    Engine::GameObject* root = form->Instantiate(nullptr);
-    auto* screen = root->AddComponent<GameForm>();
-    screen->OnOpen(nullptr);
-    return screen;
+    return dynamic_cast<GameForm*>(UIExtension::GetUIForm(GameEntry::UI, UIFormId::GameForm));
 }
 
-GameForm* GameForm::Current() {
-    return OpenScreen().Get();
-}
-
-void GameForm::Awake() {
+void GameForm::OnInit(const std::any& userData) {
+    FormBase::OnInit(userData);
     Engine::GameObject* root = gameObject();
     m_bubbleLayer = root->FindChild("BubbleNode/Bubble");
     if (Engine::GameObject* layer = m_bubbleLayer.Get()) {
@@ -68,30 +62,54 @@ void GameForm::Awake() {
     for (int i = 0; i < 3; ++i) {
         m_slots[i] = root->FindChild(slotPaths[i]);
     }
+    m_pass = root->FindChild("PassBtn");
+    if (Engine::GameObject* pass = m_pass.Get()) {
+        UIHelper::AddButtonListener(pass->GetComponent<Engine::Button>(), [] { GameLogic::Instance()->Pass(); });
+    }
     if (!m_bubbleLayer || !m_smokeLayer || !m_cannonLayer || !m_line || !m_bot || !m_slots[0] || !m_slots[1] ||
-        !m_slots[2]) {
-        DebugUtils::LogError(DebugType::UI, "the level screen's template lacks a board layer or a shooter slot");
+        !m_slots[2] || !m_pass) {
+        DebugUtils::LogError(DebugType::UI,
+                             "the level screen's template " + AssetName() +
+                                 " lacks a board layer, the bottom line, a shooter slot or the pass button");
     }
-    // The line below which a falling bubble counts as fallen, once the screen is laid out.
-    Engine::UiSystem::Layout();
-    if (Engine::GameObject* bot = m_bot.Get()) {
-        GameLogic::Instance()->ViewBot = bot->transform().position().y;
-    }
-    OpenScreen() = this;
-}
-
-void GameForm::OnDestroy() {
-    m_events.Clear();
 }
 
 Engine::GameObject* GameForm::Slot(int index) const {
     return index >= 0 && index < 3 ? m_slots[index].Get() : nullptr;
 }
 
-void GameForm::OnOpen(void*) {
+void GameForm::OnOpen(const std::any& userData) {
+    FormBase::OnOpen(userData);
     MaskForm::Hide();
+    UIExtension::CloseUIForm(GameEntry::UI, UIFormId::LoadSceneForm);
+    if (Engine::GameObject* pass = m_pass.Get()) {
+        pass->SetActive(GMConfigManager::IsOpen());
+    }
+    GameLogic* logic = GameLogic::Instance();
+    // The form has just been stretched over its group: lay it out before reading where its bottom line is.
+    Engine::UiSystem::Layout();
+    if (Engine::GameObject* bot = m_bot.Get()) {
+        logic->ViewBot = bot->transform().position().y;
+    }
+    m_events.Clear();
     m_events.On<StartGameEventArgs>([this](void*, StartGameEventArgs&) { RefreshUI(); });
+    m_events.On<GameFormMoveBubbleEventArgs>([this](void*, GameFormMoveBubbleEventArgs&) { OnMoveBubble(); });
+    m_events.On<GameFormShootLaunchBubbleEventArgs>(
+        [this](void*, GameFormShootLaunchBubbleEventArgs&) { OnShootLaunchBubble(); });
+    m_events.On<GameFormPurchaseContinueEventArgs>(
+        [this](void*, GameFormPurchaseContinueEventArgs&) { OnPurchaseContinue(); });
     RefreshUI();
+}
+
+void GameForm::OnClose(bool isShutdown, const std::any& userData) {
+    m_events.Clear();
+    StopAllRoutines();
+    if (m_launching) {
+        // A move cut short must not leave the shooter locked for the next level.
+        m_launching = false;
+        GameLogic::Instance()->LaunchBubbleEnd();
+    }
+    FormBase::OnClose(isShutdown, userData);
 }
 
 void GameForm::RefreshUI() {
@@ -102,9 +120,70 @@ void GameForm::RefreshUI() {
     EmptyLayer(smoke, {});
     EmptyLayer(m_bubbleLayer.Get(), {m_line.Get(), smoke, cannon});
     EmptyLayer(cannon, {});
+    if (logic->GetLevelData().BubbleMap.empty()) {
+        // Opened outside a level: nothing to build.
+        return;
+    }
     logic->CreateGameBubbles(m_bubbleLayer.Get(), smoke, cannon);
     logic->CreateShootBubble(Slot(0));
     logic->CreateWaitBubble(Slot(1), Slot(2));
+}
+
+void GameForm::OnMoveBubble() {
+    // The board raised the mask for this move.
+    MaskForm::Hide();
+    GameLogic::Instance()->ResetCurrentRowTotal();
+}
+
+void GameForm::OnPurchaseContinue() {
+    // The bought shots need a shooter again: a new ready bubble and the waiting one(s).
+    GameLogic* logic = GameLogic::Instance();
+    logic->CreateShootBubble(Slot(0));
+    logic->CreateWaitBubble(Slot(1), Slot(2));
+    if (logic->ThreeBallUsed) {
+        logic->CreateWaitBubble(Slot(1), Slot(2));
+    }
+}
+
+void GameForm::OnShootLaunchBubble() {
+    GameLogic* logic = GameLogic::Instance();
+    Bubble* ready = logic->ReadyBubble();
+    if (ready == nullptr) {
+        if (!logic->LaunchBubble() || logic->ReadyBubble() == nullptr) {
+            return;
+        }
+        m_launching = true;
+        StartRoutine(MoveIntoLauncher(logic->ReadyBubble(), true));
+    } else if (!ready->Falling()) {
+        // The board has already brought the next bubble up for its reward shots; only move it into place.
+        StartRoutine(MoveIntoLauncher(ready, false));
+    }
+}
+
+Engine::Routine GameForm::MoveIntoLauncher(Engine::WeakRef<Bubble> bubble, bool launched) {
+    Engine::GameObject* slot = Slot(0);
+    if (Bubble* b = bubble.Get(); slot != nullptr && b != nullptr) {
+        b->gameObject()->SetParent(slot, true);
+        const Engine::Vec3 from = b->transform().localPosition;
+        for (float t = 0; t < kLaunchMoveTime;) {
+            co_await Engine::NextFrame{};
+            t += Engine::Time::deltaTime();
+            b = bubble.Get();
+            // A bubble that has left the launcher meanwhile (a reward shot) is the board's again.
+            if (b == nullptr || b->Falling() || b != GameLogic::Instance()->ReadyBubble()) {
+                b = nullptr;
+                break;
+            }
+            b->transform().localPosition = from * (1.0f - std::min(t / kLaunchMoveTime, 1.0f));
+        }
+        if (b != nullptr) {
+            b->SetScale(1.0f);
+        }
+    }
+    if (launched) {
+        m_launching = false;
+        GameLogic::Instance()->LaunchBubbleEnd();
+    }
 }
 
 void GameForm::OnApplicationPause(bool paused) {
@@ -115,11 +194,6 @@ void GameForm::OnApplicationPause(bool paused) {
     } else if (logic->IsPlaying() && logic->PauseStartTime != 0.0f) {
         logic->PauseDuration += now - logic->PauseStartTime;
     }
-}
-
-void GameForm::Close() {
-    m_events.Clear();
-    Engine::GameObject::Destroy(gameObject());
 }
 
 } // namespace Korvani::Plinthra

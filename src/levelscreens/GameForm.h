@@ -1,49 +1,61 @@
-// The level screen: holds the board's layers (bubbles, smoke, cannons, the guide line) and the shooter's
-// slots, builds the level on them, and keeps the play clock's pause time. It opens on its own until forms
-// open through the form manager.
+// The level screen (form 120): holds the board's layers (bubbles, smoke, cannons, the guide line) and the
+// shooter's slots, builds the level on them, answers the board's events while it is open, and keeps the
+// play clock's pause time. A root screen for the back key.
 #pragma once
 
+#include "forms/FormBase.h"
 #include "platform/framework/GameEvent.h"
-#include "platform/scene/Behaviour.h"
+#include "platform/routine/Routine.h"
 #include "platform/scene/GameObject.h"
-
-#include <string_view>
 
 namespace Korvani::Plinthra {
 
-class GameForm : public Engine::Behaviour {
+class Bubble;
+
+class GameForm : public FormBase {
 public:
-    // The template the screen is made from.
-    static constexpr std::string_view kAssetName = "Assets/Plinthra/UI/UIForms/board/GameForm.json";
-    // Makes the screen in the active scene and opens it; null, with the reason logged, without its template.
-    static GameForm* Open();
+    // A bubble that moves up into the launcher takes this long.
+    static constexpr float kLaunchMoveTime = 0.08f;
+
     // The open level screen, if any.
     [[nodiscard]] static GameForm* Current();
 
-    void Awake() override;
-    void OnDestroy() override;
+    // Finds the board's layers, the safe area's bottom line and the shooter's slots.
+    void OnInit(const std::any& userData) override;
+    // Lowers the mask raised by the level entry, sets the board's bottom line and listens to the board until
+    // it closes.
+    void OnOpen(const std::any& userData) override;
+    void OnClose(bool isShutdown, const std::any& userData) override;
     void OnApplicationPause(bool paused) override;
 
-    // Lowers the mask raised by the level entry and listens to the board until it closes.
-    void OnOpen(void* userData);
     // Empties the layers and builds the level and the shooter anew.
     void RefreshUI();
-    void Close();
 
     [[nodiscard]] Engine::GameObject* BubbleLayer() const { return m_bubbleLayer.Get(); }
     [[nodiscard]] Engine::GameObject* SmokeLayer() const { return m_smokeLayer.Get(); }
     [[nodiscard]] Engine::GameObject* CannonLayer() const { return m_cannonLayer.Get(); }
     [[nodiscard]] Engine::GameObject* Line() const { return m_line.Get(); }
+    [[nodiscard]] Engine::GameObject* Bot() const { return m_bot.Get(); }
     [[nodiscard]] Engine::GameObject* Slot(int index) const;
+    // The level-pass button, shown only while the developer panel is open.
+    [[nodiscard]] Engine::GameObject* PassButton() const { return m_pass.Get(); }
 
 private:
+    void OnMoveBubble();
+    void OnShootLaunchBubble();
+    void OnPurchaseContinue();
+    Engine::Routine MoveIntoLauncher(Engine::WeakRef<Bubble> bubble, bool launched);
+
     Engine::WeakRef<Engine::GameObject> m_bubbleLayer;
     Engine::WeakRef<Engine::GameObject> m_smokeLayer;
     Engine::WeakRef<Engine::GameObject> m_cannonLayer;
     Engine::WeakRef<Engine::GameObject> m_line;
     Engine::WeakRef<Engine::GameObject> m_bot;
     Engine::WeakRef<Engine::GameObject> m_slots[3];
+    Engine::WeakRef<Engine::GameObject> m_pass;
     Framework::EventSubscriptions m_events;
+    // A bubble launched by the screen is moving into the launcher.
+    bool m_launching = false;
 };
 
 } // namespace Korvani::Plinthra

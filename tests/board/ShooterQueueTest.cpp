@@ -15,9 +15,21 @@ namespace {
 using ::Plinthra::Test::BoardHarness;
 using ::Plinthra::Test::Describe;
 
+// Six rows of three colours with two animals, in the shape of an early level; the tests give the shooter
+// sequence themselves so that revising the shipped levels leaves them alone.
+LevelData ThreeColourBoard(std::vector<int> order) {
+    return BoardHarness::Fixture({{2, 2, 3, 3, 1, 1, 2, 2, 3, 3, 1, 1},
+                                  {2, 3, 3, 101, 1, 2, 2, 103, 3, 1, 1},
+                                  {3, 3, 1, 1, 2, 2, 3, 3, 1, 1, 2, 2},
+                                  {3, 1, 1, 2, 2, 3, 3, 1, 1, 2, 2},
+                                  {1, 1, 2, 2, 0, 3, 1, 1, 2, 0, 3, 3},
+                                  {1, 2, 2, 3, 0, 1, 1, 2, 2, 0, 3}},
+                                 std::move(order), "Pet", 2, 25);
+}
+
 TEST(ShooterQueue, FollowsTheLevelsSequenceWhateverIsSwapped) {
-    BoardHarness board; // level 1's sequence is 1, 2, 3
-    ASSERT_TRUE(board.ready() && board.EnterLevel(1));
+    BoardHarness board;
+    ASSERT_TRUE(board.ready() && board.EnterBoard(ThreeColourBoard({1, 2, 3})));
     GameLogic& logic = board.logic();
     EXPECT_EQ(board.QueueText(), "ready BUBBLE:1 waiting BUBBLE:2");
     EXPECT_FLOAT_EQ(logic.ShootBubbleList()[0]->transform().localScale.x, Config::WaitBubble1Scale);
@@ -36,8 +48,8 @@ TEST(ShooterQueue, FollowsTheLevelsSequenceWhateverIsSwapped) {
 }
 
 TEST(ShooterQueue, RandomShooterColoursComeOncePerCycleOfTheBag) {
-    BoardHarness board; // level 3: no sequence, three colours
-    ASSERT_TRUE(board.ready() && board.EnterLevel(3));
+    BoardHarness board;
+    ASSERT_TRUE(board.ready() && board.EnterBoard(ThreeColourBoard({})));
     GameLogic& logic = board.logic();
     std::vector<int> drawn{logic.ReadyBubble()->Color(), logic.ShootBubbleList()[0]->Color()};
     for (int shot = 0; shot < 4; ++shot) {
@@ -59,7 +71,7 @@ TEST(ShooterQueue, RandomShooterColoursComeOncePerCycleOfTheBag) {
 
 TEST(ShooterQueue, WarnsOnceAtTenAndOnceAtFiveShotsLeft) {
     BoardHarness board;
-    ASSERT_TRUE(board.ready() && board.EnterLevel(1)); // 25 shots
+    ASSERT_TRUE(board.ready() && board.EnterBoard(ThreeColourBoard({1, 2, 3}))); // 25 shots
     GameLogic& logic = board.logic();
     int warnings = 0;
     Framework::EventSubscriptions events;
@@ -79,7 +91,7 @@ TEST(ShooterQueue, WarnsOnceAtTenAndOnceAtFiveShotsLeft) {
 
 TEST(ShooterQueue, LaunchingWithNoWaitingBubbleLeavesNoReadyBubble) {
     BoardHarness board;
-    ASSERT_TRUE(board.ready() && board.EnterLevel(1));
+    ASSERT_TRUE(board.ready() && board.EnterBoard(ThreeColourBoard({1, 2, 3})));
     GameLogic& logic = board.logic();
     ASSERT_TRUE(logic.LaunchBubble());
     logic.LaunchBubbleEnd();
@@ -90,7 +102,7 @@ TEST(ShooterQueue, LaunchingWithNoWaitingBubbleLeavesNoReadyBubble) {
 
 TEST(ShooterQueue, ShooterBubblesOfColoursGoneFromTheBoardAreRecoloured) {
     BoardHarness board;
-    ASSERT_TRUE(board.ready() && board.EnterLevel(1));
+    ASSERT_TRUE(board.ready() && board.EnterBoard(ThreeColourBoard({1, 2, 3})));
     GameLogic& logic = board.logic();
     // Only colour 3 is left in play: the ready 1 and waiting 2 are replaced by colour-3 bubbles.
     logic.Colors().ClearSet();

@@ -1,6 +1,7 @@
 // Shots on small fixture boards through the real loop: what pops and what stays, the match bonus with the
 // combo before the shot, cut-off bubbles falling into the buckets, freed animals, the win and loss checks for
 // both goal kinds, the reward shots, stars and level in the save, and the continue after a loss.
+#include "TurnCheck.h"
 #include "board/Bubble.h"
 #include "board/Bucket.h"
 #include "board/GameLogic.h"
@@ -12,12 +13,16 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 namespace Korvani::Plinthra {
 namespace {
 using ::Plinthra::Test::BoardHarness;
+using ::Plinthra::Test::ExpectTurn;
+using ::Plinthra::Test::TurnExpectation;
+using Events = std::map<std::string, int>;
 using Rows = std::vector<std::vector<int>>;
 
 std::shared_ptr<UserData> Save() {
@@ -41,19 +46,45 @@ struct MatchCase {
     int score;          // after the shot has settled
     int combo;          // after the shot has settled
     int bubbles;        // left on the board
-    int bonusShown;     // match-bonus notices
-    int comboShown;     // combo notices
+    Events events;      // delivered during the turn
     std::string cell00; // what stands at (0, 0) afterwards
 };
 
+// A settled pop of `pops` plain bubbles: a charge each, the bonus notice, one board move.
+Events Popped(int pops, int comboNotices = 0) {
+    Events e{{"GameFormChargeSkillEventArgs", pops},
+             {"GameFormShowExtraScoreEventArgs", 1},
+             {"GameFormMoveBubbleEventArgs", 1}};
+    if (comboNotices > 0) {
+        e["GameFormShowComboEventArgs"] = comboNotices;
+    }
+    return e;
+}
+// A shot that pops nothing: the board may move at once and again when the bumped neighbours are back.
+const Events kMissed{{"GameFormMoveBubbleEventArgs", 2}};
+
 TEST(ShotMatch, GroupOfThreePopsWithTheComboBonusAndAMissResetsTheCombo) {
     const std::vector<MatchCase> cases = {
-        {"three of a colour pop", {{1, 1, 0, 0, 0, 0, 0, 0, 3}}, 0, 30, 1, 1, 1, 0, "."},
-        {"two of a colour stay", {{1, 0, 0, 0, 0, 0, 0, 0, 3}}, 0, 0, 0, 3, 0, 0, "BUBBLE:1"},
-        {"the bonus uses the combo before the shot", {{1, 1, 0, 0, 0, 0, 0, 0, 3}}, 2, 30 + 30 * 2, 3, 1, 1, 1, "."},
-        {"a miss resets the combo", {{2, 2, 0, 0, 0, 0, 0, 0, 3}}, 4, 0, 0, 4, 0, 0, "BUBBLE:2"},
-        {"matched ice thaws and stays", {{201, 1, 0, 0, 0, 0, 0, 0, 3}}, 0, 20, 1, 2, 1, 0, "BUBBLE:1"},
-        {"the combo stops at 6 and is shown again", {{1, 1, 0, 0, 0, 0, 0, 0, 3}}, 6, 30 + 30 * 6, 6, 1, 1, 1, "."},
+        {"three of a colour pop", {{1, 1, 0, 0, 0, 0, 0, 0, 3}}, 0, 30, 1, 1, Popped(3), "."},
+        {"two of a colour stay", {{1, 0, 0, 0, 0, 0, 0, 0, 3}}, 0, 0, 0, 3, kMissed, "BUBBLE:1"},
+        {"the bonus uses the combo before the shot",
+         {{1, 1, 0, 0, 0, 0, 0, 0, 3}},
+         2,
+         30 + 30 * 2,
+         3,
+         1,
+         Popped(3, 1),
+         "."},
+        {"a miss resets the combo", {{2, 2, 0, 0, 0, 0, 0, 0, 3}}, 4, 0, 0, 4, kMissed, "BUBBLE:2"},
+        {"matched ice thaws and stays", {{201, 1, 0, 0, 0, 0, 0, 0, 3}}, 0, 20, 1, 2, Popped(2), "BUBBLE:1"},
+        {"the combo stops at 6 and is shown again",
+         {{1, 1, 0, 0, 0, 0, 0, 0, 3}},
+         6,
+         30 + 30 * 6,
+         6,
+         1,
+         Popped(3, 1),
+         "."},
     };
     for (const MatchCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,16 +96,10 @@ TEST(ShotMatch, GroupOfThreePopsWithTheComboBonusAndAMissResetsTheCombo) {
         logic.Combo(c.comboBefore);
         board.Shoot(0, 2);
         ASSERT_TRUE(board.Settle());
-        EXPECT_EQ(logic.Score(), c.score);
-        EXPECT_EQ(logic.Combo(), c.combo);
+        ExpectTurn(board, {{c.score}, c.combo, c.events});
         EXPECT_EQ(BubblesOnBoard(logic), c.bubbles);
         EXPECT_EQ(::Plinthra::Test::Describe(logic.GetBubble(0, 0)), c.cell00);
-        EXPECT_EQ(board.EventCount("GameFormShowExtraScoreEventArgs"), c.bonusShown);
-        EXPECT_EQ(board.EventCount("GameFormShowComboEventArgs"), c.comboShown);
-        EXPECT_GE(board.EventCount("GameFormMoveBubbleEventArgs"), 1) << "every settled shot lets the board move";
         EXPECT_EQ(MaskForm::ShowCount(), 0);
-        EXPECT_EQ(Save()->UserMapData()->score, c.score);
-        EXPECT_EQ(Save()->UserMapData()->combo, c.combo);
     }
 }
 
@@ -91,7 +116,7 @@ TEST(ShotMatch, WavesOfAlongGroupPopLaterTheFartherTheyAre) {
     ASSERT_TRUE(board.game().StepUntil([&] { return logic.GetBubble(0, 2) == nullptr; }, 30));
     EXPECT_NE(logic.GetBubble(0, 0), nullptr) << "step 6 waits longer";
     ASSERT_TRUE(board.Settle());
-    EXPECT_EQ(logic.Score(), 70);
+    ExpectTurn(board, {{70}, 1, Popped(7)});
     EXPECT_EQ(BubblesOnBoard(logic), 1);
 }
 
@@ -105,12 +130,13 @@ TEST(ShotDrop, CutOffBubblesFallIntoABucketScoreByItAndLandOnce) {
     ASSERT_TRUE(board.game().StepUntil([&] { return logic.DroppingBubbleCount() == 1; }, 60));
     EXPECT_EQ(logic.GetBubble(1, 0), nullptr) << "out of its cell while it falls";
     ASSERT_TRUE(board.Settle());
-    board.game().Step(2); // the landing's notice arrives one update later
-    const int bucket = logic.Score() - 30;
-    EXPECT_TRUE(bucket == 100 || bucket == 300 || bucket == 500) << bucket;
-    EXPECT_EQ(board.EventCount("GameFormChargeSkillEventArgs"), 4) << "three pops and one landing charge";
+    // Three pops and one landing charge; the bucket decides the rest of the score. The falling bubble was
+    // still bumping: its release lets the board move, and the drop pass asks again.
+    Events events = Popped(3);
+    events["GameFormChargeSkillEventArgs"] = 4;
+    events["GameFormMoveBubbleEventArgs"] = 2;
+    ExpectTurn(board, {{30 + 100, 30 + 300, 30 + 500}, 1, events});
     EXPECT_EQ(logic.DroppingBubbleCount(), 0);
-    EXPECT_EQ(logic.Combo(), 1);
     EXPECT_EQ(BubblesOnBoard(logic), 1);
 }
 
@@ -139,6 +165,11 @@ TEST(ShotDrop, BucketsScoreByTagAndALandedBubbleIsNotCountedAgain) {
     logic.BubbleInBucket(falling, 500); // a second trigger, or the below-the-view check
     EXPECT_EQ(logic.Score(), before + 500);
     EXPECT_EQ(logic.DroppingBubbleCount(), 0);
+    ASSERT_TRUE(board.Settle());
+    Events events = Popped(3);
+    events["GameFormChargeSkillEventArgs"] = 4;
+    events["GameFormMoveBubbleEventArgs"] = 2;
+    ExpectTurn(board, {{30 + 500}, 1, events});
 }
 
 TEST(ShotDrop, ADroppedAnimalScoresAtOnceAndIsCollectedInAPetLevel) {
@@ -152,8 +183,10 @@ TEST(ShotDrop, ADroppedAnimalScoresAtOnceAndIsCollectedInAPetLevel) {
     EXPECT_EQ(logic.DroppingBubbleCount(), 0) << "a freed animal does not fall";
     EXPECT_EQ(logic.Score(), 30 + 30 * 2 + 500 * 3) << "pops, bonus at combo 2, the animal at combo + 1";
     EXPECT_FALSE(logic.LevelComplete()) << "no win while the animal flies to its counter";
-    board.game().Step(2);
-    EXPECT_EQ(board.EventCount("GameFormCollectAnimalEventArgs"), 1);
+    Events events = Popped(3, 1);
+    events["GameFormCollectAnimalEventArgs"] = 1;
+    events["GameFormMoveBubbleEventArgs"] = 2; // the freed animal was still bumping
+    ExpectTurn(board, {{30 + 30 * 2 + 500 * 3}, 3, events});
     board.SetGoalNum();
     EXPECT_TRUE(logic.GameWin());
     EXPECT_EQ(logic.GoalNum(), 1);
@@ -167,15 +200,70 @@ struct EndCase {
     int shots;
     int cell; // landing column in row 0
     bool won;
+    TurnExpectation turn;
 };
+
+// The board's notices of a won level with `rewardShots` shots left, on top of those of its last shot.
+Events Won(Events events, int rewardShots) {
+    events["GameFormGameEndEventArgs"] = 1;
+    events["GameFormSetBallNumEventArgs"] = rewardShots;
+    events["GameFormShootLaunchBubbleEventArgs"] = rewardShots;
+    return events;
+}
+// Buckets pay 100, 300 or 500 for each bubble that falls at the win.
+std::vector<int> PlusABucket(int score) {
+    return {score + 100, score + 300, score + 500};
+}
+// The freed animal of the fixture boards below: three pops, the animal (still bumping when freed) and the
+// bubble at (0, 5) landing in a bucket at the win.
+const Events kPetShot{{"GameFormChargeSkillEventArgs", 4},
+                      {"GameFormCollectAnimalEventArgs", 1},
+                      {"GameFormShowExtraScoreEventArgs", 1},
+                      {"GameFormMoveBubbleEventArgs", 2}};
+const Events kLost{{"GameFormGameEndEventArgs", 1}, {"GameFormMoveBubbleEventArgs", 2}};
 
 TEST(LevelEnd, WinAndLossForBothGoalKinds) {
     const std::vector<EndCase> cases = {
-        {"pet: goal reached wins with bubbles left", {{1, 1, 0, 0, 0, 3}, {102}}, "Pet", 1, 5, 2, true},
-        {"pet: the last shot without the goal loses", {{2, 2, 0, 0, 0, 3}, {101}}, "Pet", 1, 1, 2, false},
-        {"star: a cleared board wins", {{1, 1}}, "Star", 0, 5, 2, true},
-        {"star: bubbles left after the last shot lose", {{2, 2, 0, 0, 0, 3}}, "Star", 0, 1, 2, false},
-        {"star: shots left and bubbles left play on", {{2, 2, 0, 0, 0, 3}}, "Star", 0, 5, 2, false},
+        // 30 for the pops, 500 for the animal, 1000 + 2000 + 3000 + 4000 for the reward shots.
+        {"pet: goal reached wins with bubbles left",
+         {{1, 1, 0, 0, 0, 3}, {102}},
+         "Pet",
+         1,
+         5,
+         2,
+         true,
+         {PlusABucket(30 + 500 + 10000), 1, Won(kPetShot, 4)}},
+        {"pet: the last shot without the goal loses",
+         {{2, 2, 0, 0, 0, 3}, {101}},
+         "Pet",
+         1,
+         1,
+         2,
+         false,
+         {{0}, 0, kLost}},
+        // Row 0 of a star level carries the stars: 500 each and no charge; the shot scores 10.
+        {"star: a cleared board wins",
+         {{1, 1}},
+         "Star",
+         0,
+         5,
+         2,
+         true,
+         {{10 + 500 * 2 + 10000},
+          1,
+          Won({{"GameFormChargeSkillEventArgs", 1},
+               {"GameFormCollectStarEventArgs", 2},
+               {"GameFormShowExtraScoreEventArgs", 1}},
+              4)}},
+        {"star: bubbles left after the last shot lose", {{2, 2, 0, 0, 0, 3}}, "Star", 0, 1, 2, false, {{0}, 0, kLost}},
+        {"star: shots left and bubbles left play on",
+         {{2, 2, 0, 0, 0, 3}},
+         "Star",
+         0,
+         5,
+         2,
+         false,
+         {{0}, 0, {{"GameFormMoveBubbleEventArgs", 2}}}},
     };
     for (const EndCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,6 +291,7 @@ TEST(LevelEnd, WinAndLossForBothGoalKinds) {
         if (!playsOn) {
             EXPECT_TRUE(Save()->UserMapData()->bubbleCellDatas.empty()) << "the level snapshot is cleared at the end";
         }
+        ExpectTurn(board, c.turn);
     }
 }
 
@@ -217,8 +306,7 @@ TEST(LevelEnd, RewardShotsThenStarsBestScoreAndTheLevelGoIntoTheSave) {
     board.SetGoalNum();
     ASSERT_TRUE(board.game().StepUntil([&] { return Global::GameStatus == GameEndType::GameWin; }, 600));
     // Three shots were left: the reward shots burst for 1000, 2000 and 3000; the cell (0, 5) fell.
-    const int reward = logic.Score() - 30 - 500;
-    EXPECT_TRUE(reward == 6000 + 100 || reward == 6000 + 300 || reward == 6000 + 500) << reward;
+    ExpectTurn(board, {PlusABucket(30 + 500 + 6000), 1, Won(kPetShot, 3)});
     EXPECT_EQ(logic.BallNum(), 0);
     EXPECT_EQ(logic.Star(), 3);
     EXPECT_TRUE(logic.FirstPass);
@@ -241,10 +329,12 @@ TEST(LevelEnd, ReplayingALevelWonWithoutStarsRaisesTheLevelOnce) {
             ASSERT_TRUE(board.game().StepUntil([&] { return logic.ReadyBubble() != nullptr; }, 30));
             board.game().StepSeconds(0.3f);
         }
+        board.ClearEvents();
         board.Shoot(0, 2);
         ASSERT_TRUE(board.game().StepUntil([&] { return logic.CollectingCount() == 1; }, 60));
         board.SetGoalNum();
         ASSERT_TRUE(board.game().StepUntil([&] { return Global::GameStatus == GameEndType::GameWin; }, 300));
+        ExpectTurn(board, {PlusABucket(30 + 500), 1, Won(kPetShot, 0)});
         EXPECT_EQ(logic.Star(), 0);
         EXPECT_EQ(UserDataManager::Instance()->GetLevelStar(1), 0);
         EXPECT_EQ(Save()->Level(), 2) << "only the first win of the level raises it";
@@ -267,6 +357,9 @@ TEST(LevelEnd, ContinueAfterALossGivesTenShotsAndPlaysOn) {
     EXPECT_EQ(Save()->UserMapData()->ballNum, 10);
     board.game().Step(2);
     EXPECT_EQ(board.EventCount("GameFormPurchaseContinueEventArgs"), 1);
+    Events events = kLost;
+    events["GameFormPurchaseContinueEventArgs"] = 1;
+    ExpectTurn(board, {{0}, 0, events});
 }
 
 } // namespace

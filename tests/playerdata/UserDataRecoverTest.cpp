@@ -1,5 +1,6 @@
 #include "playerdata/UserDataRecover.h"
 #include "frame/GameEntry.h"
+#include "frame/datatable/DRLevel.h"
 #include "frame/procedure/ProcedureLogin.h"
 #include "platform/core/Prefs.h"
 #include "platform/framework/CoreComponents.h"
@@ -109,14 +110,18 @@ TEST_F(Migration, EmptyDatabaseReadsZeros) {
 }
 
 TEST_F(Migration, LevelIsClampedToTheLevelTable) {
+    // -1 stands for the number of rows of the shipped level table.
     struct Case {
         const char* level;
         int expected;
-    } cases[] = {{"999", 10}, {"abc", 0}, {"-4", 0}, {"10", 10}};
+    } cases[] = {{"99999", -1}, {"abc", 0}, {"-4", 0}, {"10", 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         Boot(kSchema + "INSERT INTO UserData (Level, Life) VALUES ('" + c.level + "', 2);");
-        EXPECT_EQ(Save()->Level(), c.expected);
+        const auto* levels = GameEntry::DataTable->GetDataTable<DRLevel>();
+        ASSERT_NE(levels, nullptr);
+        const int expected = c.expected >= 0 ? c.expected : static_cast<int>(levels->GetAllDataRows().size());
+        EXPECT_EQ(Save()->Level(), expected);
         EXPECT_EQ(Save()->Life(), 2);
         EXPECT_FALSE(std::filesystem::exists(db));
         h.reset();

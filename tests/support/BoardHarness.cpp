@@ -18,9 +18,12 @@
 #include "board/GameLogic.h"
 #include "board/LevelData.h"
 #include "forms/MaskForm.h"
+#include "forms/UIExtension.h"
 #include "frame/GameEntry.h"
+#include "frame/UIFormId.h"
 #include "frame/datatable/AssetUtility.h"
 #include "frame/datatable/DataTableExtension.h"
+#include "frame/procedure/ProcedureLogin.h"
 #include "levelscreens/GameForm.h"
 #include "platform/art/ArtLibrary.h"
 #include "platform/core/DataFolder.h"
@@ -28,7 +31,10 @@
 #include "platform/core/TypeName.h"
 #include "platform/framework/DataTableEvents.h"
 #include "platform/framework/GameEvent.h"
+#include "platform/framework/Procedure.h"
+#include "platform/framework/UIComponent.h"
 #include "platform/render/Renderer.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Sprite.h"
 
 #include <gtest/gtest.h>
@@ -49,8 +55,8 @@ BoardHarness::BoardHarness(BoardHarnessOptions options) : m_options(options) {
     HarnessOptions h;
     h.render = m_options.render;
     h.quietLog = m_options.quietLog;
+    h.fixedDelta = m_options.fixedDelta;
     m_game = std::make_unique<GameHarness>(h);
-    KP::MaskForm::ResetCount();
     if (m_options.render && m_game->runtime().renderer() != nullptr) {
         m_art = std::make_unique<Art>();
         m_art->renderer = m_game->runtime().renderer();
@@ -76,19 +82,27 @@ BoardHarness::BoardHarness(BoardHarnessOptions options) : m_options(options) {
             });
         }
     }
+    // The level screen opens through the form manager: let start-up load the form table and come to rest at
+    // the login screen, then put its forms away so only the level's forms are up.
+    const bool atLogin = m_game->StepUntil(
+        [] {
+            auto* procedure = KP::GameEntry::Procedure;
+            return procedure != nullptr && procedure->Manager().IsCurrent<KP::ProcedureLogin>() &&
+                   KP::UIExtension::GetUIForm(KP::GameEntry::UI, KP::UIFormId::LoginForm) != nullptr;
+        },
+        600);
+    EXPECT_TRUE(atLogin) << "start-up did not reach the login screen";
+    if (KP::GameEntry::UI != nullptr) {
+        KP::GameEntry::UI->CloseAllLoadedUIForms();
+    }
     m_game->Step(2);
-    m_ready = LoadTables();
+    KP::MaskForm::ResetCount();
+    m_ready = atLogin && LoadTables();
     Listen<KP::GameFormBallNumChangeEventArgs, KP::GameFormChargeSkillEventArgs, KP::GameFormCollectAnimalEventArgs,
            KP::GameFormCollectStarEventArgs, KP::GameFormEmptyAllSkillsEventArgs, KP::GameFormFillSkillEventArgs,
-           KP::GameFormGameEndEventArgs, KP::GameFormPurchaseContinueEventArgs, KP::GameFormSetBallNumEventArgs,
-           KP::GameFormShootLaunchBubbleEventArgs, KP::GameFormShowComboEventArgs, KP::GameFormShowDeathEventArgs,
-           KP::GameFormShowExtraScoreEventArgs>();
-    // What the level screen does when the board may move: lower the mask the board raised, count the rows.
-    m_subscriptions.On<KP::GameFormMoveBubbleEventArgs>([this](void*, KP::GameFormMoveBubbleEventArgs&) {
-        ++m_events[Engine::TypeName<KP::GameFormMoveBubbleEventArgs>()];
-        KP::MaskForm::Hide();
-        logic().ResetCurrentRowTotal();
-    });
+           KP::GameFormGameEndEventArgs, KP::GameFormMoveBubbleEventArgs, KP::GameFormPurchaseContinueEventArgs,
+           KP::GameFormSetBallNumEventArgs, KP::GameFormShootLaunchBubbleEventArgs, KP::GameFormShowComboEventArgs,
+           KP::GameFormShowDeathEventArgs, KP::GameFormShowExtraScoreEventArgs>();
 }
 
 template <class... Events> void BoardHarness::Listen() {
@@ -102,6 +116,15 @@ int BoardHarness::EventCount(const std::string& name) const {
         }
     }
     return 0;
+}
+
+std::map<std::string, int> BoardHarness::Events() const {
+    std::map<std::string, int> out;
+    for (const auto& [key, count] : m_events) {
+        const auto at = key.rfind("::");
+        out[at == std::string::npos ? key : key.substr(at + 2)] += count;
+    }
+    return out;
 }
 
 KP::LevelData BoardHarness::Fixture(const std::vector<std::vector<int>>& rows, std::vector<int> order,
@@ -155,6 +178,8 @@ bool BoardHarness::Settle(int maxFrames) {
 
 BoardHarness::~BoardHarness() {
     m_game->Shutdown();
+    // The start-up screens' endless tweens would otherwise wait for the next run's first frame to go.
+    Engine::Tweens::KillAll();
     if (m_art) {
         Engine::SpriteProvider::Reset();
         m_art->made.clear();
@@ -200,11 +225,13 @@ KP::GameForm* BoardHarness::form() const {
 }
 
 bool BoardHarness::EnterLevel(int level) {
+    // The map would be between two levels: the screen of the last one is closed first.
+    if (form() != nullptr) {
+        KP::UIExtension::CloseUIForm(KP::GameEntry::UI, KP::UIFormId::GameForm);
+    }
     Engine::Random::Seed(m_options.seed);
-    KP::GameForm* before = form();
     logic().EnterGame(level);
-    return m_game->StepUntil([&] { return form() != nullptr && form() != before && logic().ReadyBubble() != nullptr; },
-                             120);
+    return m_game->StepUntil([&] { return form() != nullptr && logic().ReadyBubble() != nullptr; }, 120);
 }
 
 bool BoardHarness::Restart() {

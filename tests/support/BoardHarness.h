@@ -1,7 +1,8 @@
-// Plays the board without the level screen's panels: boots the game headless, loads the tables a level
-// needs, enters a level through GameLogic.EnterGame on the real engine loop, and makes the calls the level
-// screen makes (fire the ready bubble, land a shot at a cell, swap, count a collected goal). With `render`
-// it draws the game's sprites and can write a screenshot.
+// Plays the board without the level screen's panels: boots the game headless up to its login screen, loads
+// the tables a level needs, enters a level through GameLogic.EnterGame on the real engine loop (the level
+// screen opens by id and answers the board's events), and makes the calls the screen's aiming and buttons
+// make (fire the ready bubble, land a shot at a cell, swap, count a collected goal). With `render` it draws
+// the game's sprites and can write a screenshot.
 #pragma once
 
 #include "support/GameHarness.h"
@@ -29,6 +30,7 @@ struct BoardHarnessOptions {
     bool render = false;    // draw frames with the game's sprites (for screenshots)
     std::uint64_t seed = 7; // the engine's random source, seeded before each level entry
     bool quietLog = true;
+    float fixedDelta = 1.0f / 60.0f; // frame time; the level tools step with a large one
 };
 
 class BoardHarness {
@@ -79,6 +81,8 @@ public:
 
     // Board events delivered since the last ClearEvents, by event name ("GameFormShowComboEventArgs", ...).
     [[nodiscard]] int EventCount(const std::string& name) const;
+    // Every board event delivered since the last ClearEvents: short name (without namespace) -> count.
+    [[nodiscard]] std::map<std::string, int> Events() const;
     void ClearEvents() { m_events.clear(); }
 
 private:

@@ -13,6 +13,7 @@ class Screen {
 public:
     [[nodiscard]] static int width() noexcept;
     [[nodiscard]] static int height() noexcept;
+    // In pixels from the lower-left corner (y up), as the interface lays out; the whole screen unless set.
     [[nodiscard]] static ScreenRect safeArea() noexcept;
     [[nodiscard]] static ScreenOrientation orientation() noexcept;
     static void SetOrientation(ScreenOrientation orientation) noexcept;

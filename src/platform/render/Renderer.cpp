@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Letterbox.h"
 #include "platform/render/SdlLibrary.h"
+#include "platform/render/Utf8.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -495,6 +496,105 @@ std::shared_ptr<Texture> Renderer::RenderText(Font& font, std::string_view utf8,
         return nullptr;
     }
     return Wrap(texture);
+}
+
+void Renderer::DrawGeometry(const Texture* texture, const std::vector<GeometryVertex>& vertices,
+                            const std::vector<int>& indices) {
+    if (vertices.empty() || indices.size() < 3 || m_impl->clipEmpty) {
+        return;
+    }
+    SDL_Texture* t = nullptr;
+    if (texture != nullptr) {
+        if (!Owns(*texture)) {
+            if (!m_impl->warnedForeignTexture) {
+                m_impl->warnedForeignTexture = true;
+                Log::Warning(kCategory, "a texture of another renderer is not drawn");
+            }
+            return;
+        }
+        t = texture->m_texture;
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+    }
+    std::vector<SDL_Vertex> sdl;
+    sdl.reserve(vertices.size());
+    for (const GeometryVertex& v : vertices) {
+        sdl.push_back(SDL_Vertex{{v.x, v.y}, ToSdl(v.color), {v.u, v.v}});
+    }
+    const std::size_t whole = indices.size() - indices.size() % 3;
+    for (std::size_t i = 0; i < whole; ++i) {
+        if (indices[i] < 0 || static_cast<std::size_t>(indices[i]) >= sdl.size()) {
+            Log::Error(kCategory,
+                       "triangle index " + std::to_string(indices[i]) + " outside the vertices; nothing drawn");
+            return;
+        }
+    }
+    const auto count = static_cast<int>(whole);
+    SDL_SetRenderDrawBlendMode(m_impl->renderer.get(), SDL_BLENDMODE_BLEND);
+    if (SDL_RenderGeometry(m_impl->renderer.get(), t, sdl.data(), static_cast<int>(sdl.size()), indices.data(),
+                           count) != 0) {
+        Log::Error(kCategory, std::string("triangles not drawn: ") + SDL_GetError());
+    }
+}
+
+GlyphAtlas Renderer::RenderGlyphAtlas(Font& font, std::u32string_view codepoints, const std::vector<RectF>& cells,
+                                      int w, int h, const TextStyle& style) {
+    GlyphAtlas atlas;
+    if (w <= 0 || h <= 0 || codepoints.empty()) {
+        return atlas;
+    }
+    const int outline = std::max(0, style.outline);
+    const SdlPtr<SDL_Surface> body(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    SdlPtr<SDL_Surface> ring;
+    if (outline > 0) {
+        ring.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    }
+    if (!body || (outline > 0 && !ring)) {
+        Log::Error(kCategory, std::string("glyph picture not made: ") + SDL_GetError());
+        return atlas;
+    }
+    TextStyle fillStyle = style;
+    fillStyle.outline = 0;
+    fillStyle.wrapWidth = 0;
+    TextStyle ringStyle = fillStyle;
+    ringStyle.outline = outline;
+    const std::size_t n = std::min(codepoints.size(), cells.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string one = EncodeUtf8(codepoints[i]);
+        const SDL_Rect cell = ToSdlRounded(cells[i]);
+        font.Apply(fillStyle, one);
+        SdlPtr<SDL_Surface> glyph = RenderLine(font.Handle(), one, Color{255, 255, 255, 255}, 0);
+        if (glyph) {
+            // Copied as they are: the glyph's own alpha is the picture's.
+            SDL_SetSurfaceBlendMode(glyph.get(), SDL_BLENDMODE_NONE);
+            SDL_Rect src{0, 0, std::min(glyph->w, cell.w - outline), std::min(glyph->h, cell.h - outline)};
+            SDL_Rect at{cell.x + outline, cell.y + outline, src.w, src.h};
+            SDL_BlitSurface(glyph.get(), &src, body.get(), &at);
+        }
+        if (ring) {
+            font.Apply(ringStyle, one);
+            SdlPtr<SDL_Surface> silhouette = RenderLine(font.Handle(), one, Color{255, 255, 255, 255}, 0);
+            if (silhouette) {
+                SDL_SetSurfaceBlendMode(silhouette.get(), SDL_BLENDMODE_NONE);
+                SDL_Rect src{0, 0, std::min(silhouette->w, cell.w), std::min(silhouette->h, cell.h)};
+                SDL_Rect at{cell.x, cell.y, src.w, src.h};
+                SDL_BlitSurface(silhouette.get(), &src, ring.get(), &at);
+            }
+        }
+    }
+    auto upload = [this](SDL_Surface* surface) -> std::shared_ptr<Texture> {
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(m_impl->renderer.get(), surface);
+        if (texture == nullptr) {
+            Log::Error(kCategory, std::string("glyph texture not created: ") + SDL_GetError());
+            return nullptr;
+        }
+        return Wrap(texture);
+    };
+    atlas.body = upload(body.get());
+    if (ring) {
+        atlas.outline = upload(ring.get());
+    }
+    return atlas;
 }
 
 } // namespace Engine

@@ -17,6 +17,23 @@
 
 namespace Engine {
 
+// A corner of a drawn triangle: a screen point in game pixels, its colour, and where it samples the texture
+// (0 to 1 on each axis).
+struct GeometryVertex {
+    float x = 0;
+    float y = 0;
+    Color color{};
+    float u = 0;
+    float v = 0;
+};
+
+// Glyphs drawn each into its own cell of one picture (white, to be tinted), and their outlines in the same
+// cells of a second picture when the style has an outline.
+struct GlyphAtlas {
+    std::shared_ptr<Texture> body;
+    std::shared_ptr<Texture> outline;
+};
+
 struct RendererOptions {
     bool headless = true;
     int width = 540;
@@ -48,6 +65,9 @@ public:
     // src in texture pixels (nullptr: all of it); rotation is clockwise about the centre of dst.
     void DrawTexture(const Texture& texture, const RectF* src, const RectF& dst, float angleDegrees = 0,
                      Color tint = {}, bool flipX = false);
+    // Triangles, three indices each, textured when a texture is given and coloured per vertex.
+    void DrawGeometry(const Texture* texture, const std::vector<GeometryVertex>& vertices,
+                      const std::vector<int>& indices);
     // Drawing outside clip is dropped; nullptr draws everywhere again.
     void SetClip(const RectF* clip);
 
@@ -59,6 +79,12 @@ public:
     // One string drawn once into a texture (anti-aliased), for labels to keep. Empty text gives nullptr.
     [[nodiscard]] std::shared_ptr<Texture> RenderText(Font& font, std::string_view utf8, Color color,
                                                       const TextStyle& style = {});
+
+    // Code point i into cells[i] (pixels) of a w x h picture; with style.outline each glyph sits `outline` px in
+    // from its cell's top-left corner, its outline filling the cell. Glyphs larger than their cell are cut.
+    [[nodiscard]] GlyphAtlas RenderGlyphAtlas(Font& font, std::u32string_view codepoints,
+                                              const std::vector<RectF>& cells, int w, int h,
+                                              const TextStyle& style = {});
 
     // The frame being drawn (or the last one, between frames) as w*h*4 bytes R,G,B,A, rows top to bottom.
     [[nodiscard]] std::vector<std::uint8_t> ReadPixels() const;

@@ -15,6 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SkeletonAnimation.h"
+#include "platform/ui/Slider.h"
 
 #include <fstream>
 #include <sstream>
@@ -235,6 +236,16 @@ void RegisterBuiltIns() {
                                      p.NodeRef("content", b, s.content);
                                      p.NodeRef("viewport", b, s.viewport);
                                  });
+    TemplateComponents::Register("Slider", [](GameObject& o, const json& j, TemplateBuild& b, const std::string& path) {
+        const Props p{j, b, path};
+        auto& s = GetOrAdd<Slider>(o);
+        p.Float("minValue", s.minValue);
+        p.Float("maxValue", s.maxValue);
+        p.NodeRef("fillRect", b, s.fillRect);
+        float value = s.value();
+        p.Float("value", value);
+        s.SetValue(value);
+    });
     TemplateComponents::Register("InputField",
                                  [](GameObject& o, const json& j, TemplateBuild& b, const std::string& path) {
                                      const Props p{j, b, path};

@@ -1,15 +1,18 @@
 // An interface text: a string drawn in its rectangle at a size in canvas units, with alignment, wrapping at
 // the rectangle's width, an optional outline and an optional top-to-bottom colour gradient. The picture is
-// made once per change, at the pixel size the screen shows it.
+// made once per change, at the pixel size the screen shows it. With mesh effects beside it the text is drawn
+// glyph by glyph instead, one quad per visible character, so the effects can move and recolour the quads.
 #pragma once
 
 #include "platform/ui/Graphic.h"
+#include "platform/ui/UiMesh.h"
 
 #include <memory>
 #include <string>
 
 namespace Engine {
 
+class Renderer;
 class Texture;
 
 enum class TextAnchor {
@@ -43,9 +46,20 @@ public:
 
     void Draw(const UiDrawContext& context) override;
 
+    // One quad per visible character in the label's own space, laid out as drawn at `pixelsPerUnit` screen
+    // pixels per unit, in the label's colour; lines break only at line feeds. False when no font opens.
+    [[nodiscard]] bool PopulateMesh(UiMesh& mesh, float pixelsPerUnit = 1.0f);
+    // The same with the active mesh effects of the object applied, as it is drawn.
+    [[nodiscard]] bool BuildMesh(UiMesh& mesh, float pixelsPerUnit = 1.0f);
+
 private:
     struct Cache;
+    struct GlyphCache;
+    [[nodiscard]] bool LayOutGlyphs(Renderer* renderer, int pixelSize, int outlinePx);
+    void DrawMesh(const UiDrawContext& context, float ppu);
+
     std::shared_ptr<Cache> m_cache;
+    std::shared_ptr<GlyphCache> m_glyphs;
 };
 
 } // namespace Engine

@@ -123,12 +123,12 @@ void ScrollView::SetNormalizedPosition(Vec2 position) {
                  target(position.y, b.contentMin.y, b.contentMax.y, b.viewMin.y, b.viewMax.y)});
 }
 
-void ScrollView::OnBeginDrag(PointerEventData& /*data*/) {
+void ScrollView::BeginDrag() {
     m_dragging = true;
     m_velocity = {0, 0};
 }
 
-void ScrollView::OnDrag(PointerEventData& data) {
+void ScrollView::Drag(const PointerEventData& data) {
     const Vec2 moved = MoveContent(ScreenToViewDelta(data.delta));
     const float dt = Time::unscaledDeltaTime();
     if (dt > 0) {
@@ -136,7 +136,38 @@ void ScrollView::OnDrag(PointerEventData& data) {
     }
 }
 
+void ScrollView::OnBeginDrag(PointerEventData& /*data*/) {
+    if (!dragsPassedOn) {
+        BeginDrag();
+    }
+}
+
+void ScrollView::OnDrag(PointerEventData& data) {
+    if (!dragsPassedOn) {
+        Drag(data);
+    }
+}
+
 void ScrollView::OnEndDrag(PointerEventData& /*data*/) {
+    if (!dragsPassedOn) {
+        m_dragging = false;
+    }
+}
+
+void ScrollView::PassBeginDrag(PointerEventData& /*data*/) {
+    if (isActiveAndEnabled()) {
+        BeginDrag();
+    }
+}
+
+void ScrollView::PassDrag(PointerEventData& data) {
+    if (isActiveAndEnabled()) {
+        Drag(data);
+    }
+}
+
+void ScrollView::PassEndDrag(PointerEventData& /*data*/) {
+    // Even a disabled view leaves the drag, so it glides again once enabled.
     m_dragging = false;
 }
 

@@ -32,6 +32,14 @@ public:
     void OnEndDrag(PointerEventData& data) override;
     void LateUpdate() override;
 
+    // For a component that takes this view's drags and passes them on itself (a view inside another one
+    // scrolling the other way): the pointer's own drag calls are then ignored, and the passed ones do
+    // nothing while the view is disabled.
+    bool dragsPassedOn = false;
+    void PassBeginDrag(PointerEventData& data);
+    void PassDrag(PointerEventData& data);
+    void PassEndDrag(PointerEventData& data);
+
 private:
     struct Bounds {
         Vec2 viewMin, viewMax, contentMin, contentMax;
@@ -41,6 +49,9 @@ private:
     // Moves the content by `delta` of the viewport's space, kept inside the edges; returns the move made.
     Vec2 MoveContent(Vec2 delta);
     [[nodiscard]] Vec2 ScreenToViewDelta(Vec2 screenDelta) const;
+
+    void BeginDrag();
+    void Drag(const PointerEventData& data);
 
     Vec2 m_velocity{};
     bool m_dragging = false;

@@ -9,6 +9,9 @@
 class GameAdManager : public Singleton<GameAdManager> {
 public:
     [[nodiscard]] bool IsRewardVideoLoaded() const noexcept { return false; }
+    // Shows a loaded rewarded video and runs `watchVideoFinish` once it was watched; with nothing ever loaded
+    // here, nothing is shown and nothing runs.
+    void ShowRewardVideo(const std::function<void()>& /*watchVideoFinish*/) {}
     // Calls the callback exactly once: at once when no interstitial is shown.
     void IsShowInterstitialAd(bool isLevelWin, const std::function<void()>& callback);
 

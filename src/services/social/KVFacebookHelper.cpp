@@ -34,6 +34,9 @@ KVFacebookHelper* KVFacebookHelper::Instance() noexcept {
 
 void KVFacebookHelper::Awake() {
     g_instance = this;
+    // One social session for the whole run: the level road loads scenes, and a first clear or a new best
+    // score is submitted from the level scene.
+    gameObject()->DontDestroyOnLoad();
     m_sdk = Engine::SdkServices::Social();
     if (!m_sdk) {
         const SignInAccount& account = GameSettings::Get().facebookAccount;
@@ -115,6 +118,7 @@ std::string KVFacebookHelper::AccessTokenFor(const std::string& userId) const {
 
 void KVFacebookHelper::OnDestroy() {
     m_submitScoreRequest.Cancel();
+    m_submitLevelRequest.Cancel();
     if (g_instance == this) {
         g_instance = nullptr;
     }
@@ -149,6 +153,46 @@ Engine::Routine KVFacebookHelper::SubmitScoreTask(std::int32_t score, std::int32
     } else {
         DebugUtils::LogError(DebugType::Facebook,
                              "score submission failed: " + (response.error.empty() ? response.body : response.error));
+    }
+}
+
+void KVFacebookHelper::SubmitCurrentLevel() {
+    StopRoutine(m_submitLevelTask);
+    m_submitLevelRequest.Cancel();
+    m_submitLevelTask = StartRoutine(SubmitLevelTask());
+}
+
+Engine::Routine KVFacebookHelper::SubmitLevelTask() {
+    std::string userId;
+    int level = 0;
+    if (auto* manager = Korvani::Plinthra::UserDataManager::Instance()) {
+        auto save = manager->GetUserData();
+        userId = save->FacebookId();
+        level = save->Level();
+    }
+    if (userId.empty()) {
+        DebugUtils::Log(DebugType::Facebook, "no linked id: the level is not submitted");
+        co_return;
+    }
+    // The id comes from the social network; escaped so it cannot change the address. Without a game
+    // server the address stays empty and the request fails at once.
+    std::string url = NetworkConfig::SubmitLevelAddress();
+    if (!url.empty()) {
+        url += Korvani::Plinthra::Utils::MyEscapeURL(userId) + "&level=" + std::to_string(level);
+    }
+    DebugUtils::Log(DebugType::Facebook, "submitting the level to " + url);
+    Engine::HttpRequest request;
+    request.url = url;
+    request.method = Engine::HttpRequest::Method::PostForm;
+    request.timeoutSeconds = 5.0;
+    m_submitLevelRequest = Engine::Http::Send(request);
+    co_await Engine::Until{[this] { return m_submitLevelRequest.IsDone(); }};
+    const Engine::HttpResponse& response = m_submitLevelRequest.Response();
+    if (response.Succeeded()) {
+        DebugUtils::Log(DebugType::Facebook, "level submitted: " + response.body);
+    } else {
+        DebugUtils::LogError(DebugType::Facebook,
+                             "level submission failed: " + (response.error.empty() ? response.body : response.error));
     }
 }
 

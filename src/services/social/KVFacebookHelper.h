@@ -31,6 +31,9 @@ public:
 
     // Replaces a submission still running by a new one; the outcome is only logged.
     void SubmitScore(std::int32_t score, std::int32_t level);
+    // Sends the linked id and the save's level to the game server's ranking, replacing a submission still
+    // running; the outcome is only logged.
+    void SubmitCurrentLevel();
     // Signs out and drops every piece of social data; the linked-account listeners are told when done.
     void LogOutFacebook();
 
@@ -39,6 +42,7 @@ public:
 
 private:
     Engine::Routine SubmitScoreTask(std::int32_t score, std::int32_t level);
+    Engine::Routine SubmitLevelTask();
     Engine::Routine LogOutTask();
 
     bool _myFacebookDataDownloaded = false;
@@ -48,4 +52,6 @@ private:
     Engine::RoutineId m_submitScoreTask;
     Engine::RoutineId m_logOutTask;
     Engine::HttpHandle m_submitScoreRequest;
+    Engine::RoutineId m_submitLevelTask;
+    Engine::HttpHandle m_submitLevelRequest;
 };

@@ -1,0 +1,154 @@
+// The board's turn of the special bubbles: smoke, switches, masks, hidden bubbles and cannons change by
+// themselves at the end of every turn, and colour-changing bubbles take a new colour.
+#include "board/Bubble.h"
+#include "board/BubbleTypes.h"
+#include "board/Cell.h"
+#include "board/GameLogic.h"
+#include "frame/Config.h"
+#include "frame/GameEntry.h"
+#include "frame/SoundExtension.h"
+#include "platform/core/Random.h"
+#include "platform/framework/SoundComponent.h"
+
+#include <algorithm>
+#include <array>
+
+namespace Korvani::Plinthra {
+namespace BT = BubbleTypes;
+
+namespace {
+
+int PlaySound(int id, bool loop = false) {
+    return SoundExtension::PlayUISound(GameEntry::Sound, id, {}, loop);
+}
+
+// A cannon's aims in the order it tries them; the index is its turn in steps of 60 degrees.
+constexpr std::array<Neighbour, 6> kCannonAims{Neighbour::Left,  Neighbour::LeftDown, Neighbour::RightDown,
+                                               Neighbour::Right, Neighbour::RightUp,  Neighbour::LeftUp};
+
+// The bubbles on the board, rows from the top and cells from the left, taken before anything changes: a
+// cannon may add a row below the board while the walk over them is still under way.
+std::vector<Engine::WeakRef<Bubble>> BoardBubbles(const GameLogic& logic) {
+    std::vector<Engine::WeakRef<Bubble>> list;
+    const int rows = static_cast<int>(logic.BubbleInfo().size());
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < Config::GAME_MAX_COL; ++c) {
+            if (Bubble* b = logic.GetBubble(r, c)) {
+                list.emplace_back(b);
+            }
+        }
+    }
+    return list;
+}
+
+} // namespace
+
+void GameLogic::UpdateSpecialBubbles() {
+    bool smokeSwitched = false;
+    bool switchTurned = false;
+    bool hideSwitched = false;
+    for (const auto& ref : BoardBubbles(*this)) {
+        Bubble* b = ref.Get();
+        if (b == nullptr || b->GetCell() == nullptr) {
+            continue;
+        }
+        const std::string& type = b->BubbleType();
+        if (type == BT::SMOKE_BUBBLE) {
+            b->SwitchSmoke();
+            smokeSwitched = true;
+        } else if (type == BT::SWITCH_BUBBLE) {
+            b->SwitchStatus();
+            switchTurned = true;
+        } else if (type == BT::MASK_BUBBLE) {
+            b->SwitchMaskStatus();
+        } else if (type == BT::HIDE_BUBBLE) {
+            b->SwitchHideStatus();
+            hideSwitched = true;
+        } else if (type == BT::CANNON_BUBBLE) {
+            UpdateCannon(b);
+        }
+    }
+    if (smokeSwitched) {
+        PlaySound(43);
+    }
+    if (switchTurned) {
+        LevelDelay(
+            0.4f, [] { PlaySound(44); }, true);
+    }
+    auto stopFuse = [this] {
+        if (_igniteEffectId > 0 && GameEntry::Sound != nullptr) {
+            (void)GameEntry::Sound->StopSound(_igniteEffectId);
+        }
+        _igniteEffectId = -1;
+    };
+    if (_displayIgniteEffect) {
+        DisplayIgniteEffect(false);
+        // One fuse sound at a time, however many cannons were lit.
+        stopFuse();
+        const int id = PlaySound(45, true);
+        _igniteEffectId = id > 0 ? id : -1;
+    } else {
+        stopFuse();
+    }
+    if (_displayCannonShootEffect) {
+        DisplayCannonShootEffect(false);
+        LevelDelay(
+            0.32f, [] { PlaySound(46); }, true);
+    }
+    if (hideSwitched) {
+        PlaySound(47);
+    }
+}
+
+void GameLogic::UpdateCannon(Bubble* bubble) {
+    if (bubble == nullptr) {
+        return;
+    }
+    if (!bubble->UpdateCannon()) {
+        DisplayIgniteEffect(true);
+        return;
+    }
+    const int row = bubble->Row();
+    const int col = bubble->Col();
+    for (int dir = 0; dir < static_cast<int>(kCannonAims.size()); ++dir) {
+        const GridPos at = BoardGrid::NeighbourOf(row, col, kCannonAims[static_cast<std::size_t>(dir)]);
+        if (CreateBubble(at.row, at.col)) {
+            bubble->ShootBubble(at, dir);
+            DisplayCannonShootEffect(true);
+            return;
+        }
+    }
+}
+
+int GameLogic::GetOtherRandomColor(int current) const {
+    const int n = std::max(_levelData.ColorNum, 1);
+    if (current < 1 || current > n) {
+        return GetFullRandomColor();
+    }
+    if (n < 2) {
+        return current;
+    }
+    // Uniform over the other n - 1 colours, as drawing until the colour differs would be, in one draw.
+    const int pick = Engine::Random::Range(1, n);
+    return pick >= current ? pick + 1 : pick;
+}
+
+void GameLogic::UpdateVaryBubbleColor() {
+    for (auto& [key, colour] : GroupColorTable) {
+        if (key >= Config::VARY_BUBBLE_START && key <= Config::VARY_BUBBLE_END) {
+            colour = GetOtherRandomColor(colour);
+        }
+    }
+    bool changed = false;
+    for (const auto& ref : BoardBubbles(*this)) {
+        Bubble* b = ref.Get();
+        if (b != nullptr && b->GetCell() != nullptr && b->VaryChange()) {
+            changed = true;
+        }
+    }
+    if (changed) {
+        PlaySound(37);
+    }
+}
+
+} // namespace Korvani::Plinthra

@@ -1,0 +1,243 @@
+// The developer panel in the booted game: the pass-code form opens it only for the configured code, which
+// never reaches the log; the panel's level, diamond and time-scale rows within their bounds; and a save
+// changed through the panel is never uploaded, even after the panel is closed.
+#include "board/LevelManager.h"
+#include "frame/GMConfigManager.h"
+#include "frame/GMPWForm.h"
+#include "frame/GMUI.h"
+#include "frame/GameEntry.h"
+#include "frame/GameSettings.h"
+#include "map/MainFormRefreshUserPosGMEventArgs.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/framework/CoreComponents.h"
+#include "platform/framework/GameEvent.h"
+#include "platform/scene/GameObject.h"
+#include "platform/templates/Template.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "playerdata/UserDataManager.h"
+#include "playerdata/UserDataUploader.h"
+
+#include "forms/FormsWorld.h"
+#include "playerdata/ServerWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace Korvani::Plinthra {
+namespace {
+
+using ::Plinthra::Test::FormsWorld;
+
+std::shared_ptr<UserData> Save() {
+    return UserDataManager::Instance()->GetUserData();
+}
+
+void Type(Engine::InputField* field, const std::string& text) {
+    ASSERT_NE(field, nullptr);
+    field->SetText(text);
+}
+
+TEST(DevPanel, OnlyTheConfiguredPassCodeOpensThePanelAndTheCodeIsNeverLogged) {
+    FormsWorld world;
+    ASSERT_NE(GMConfigManager::instance, nullptr) << "the manager stands on the start scene";
+    GameSettingsValues settings = GameSettings::Get();
+    const std::string shipped = settings.developerPassCode;
+    settings.developerPassCode = "mirelo204";
+    GameSettings::Set(settings);
+    struct LogLines {
+        std::vector<std::string> lines;
+        int token = Engine::Log::Subscribe([this](Engine::LogLevel, std::string_view category, std::string_view text) {
+            lines.push_back(std::string(category) + " " + std::string(text));
+        });
+        ~LogLines() { Engine::Log::Unsubscribe(token); }
+    } log;
+
+    struct Case {
+        const char* typed;
+        bool opens;
+    };
+    for (const Case& c : {Case{"MIRELO204", false}, Case{"mirelo20", false}, Case{"mirelo204 ", false}, Case{"", false},
+                          Case{shipped.c_str(), false}, Case{"mirelo204", true}}) {
+        SCOPED_TRACE(c.typed);
+        // A wrong code leaves the form open for another try.
+        auto* form = FormsWorld::IsOpen(UIFormId::GMPWForm)
+                         ? dynamic_cast<GMPWForm*>(UIExtension::GetUIForm(FormsWorld::UI(), UIFormId::GMPWForm))
+                         : world.Open<GMPWForm>(UIFormId::GMPWForm);
+        ASSERT_NE(form, nullptr);
+        Type(form->input.Get(), c.typed);
+        auto* refs = form->GetComponent<Engine::TemplateInstance>();
+        refs->Reference<Engine::Button>("confirmBtn")->Invoke();
+        world.harness.Step(30);
+        EXPECT_EQ(FormsWorld::IsOpen(UIFormId::GMPWForm), !c.opens);
+        EXPECT_EQ(GMConfigManager::instance->Panel() != nullptr, c.opens);
+        EXPECT_EQ(GMConfigManager::IsOpen(), c.opens);
+    }
+    for (const std::string& line : log.lines) {
+        EXPECT_EQ(line.find("mirelo204"), std::string::npos) << line;
+        EXPECT_EQ(line.find(shipped), std::string::npos) << line;
+    }
+    // Made once; closing it reports the panel closed.
+    Engine::GameObject* panel = GMConfigManager::instance->Panel();
+    panel->SetActive(false);
+    EXPECT_FALSE(GMConfigManager::IsOpen());
+    EXPECT_TRUE(GMConfigManager::instance->CreateGM());
+    EXPECT_EQ(GMConfigManager::instance->Panel(), panel);
+    EXPECT_TRUE(GMConfigManager::IsOpen());
+    GameSettings::Reset();
+    EXPECT_TRUE(GMConfigManager::CheckPassCode(shipped)) << "the shipped configuration keeps its code";
+    EXPECT_EQ(world.errors, std::vector<std::string>{}) << "the form and the panel build from their templates";
+}
+
+TEST(DevPanel, OpeningTheDebuggerWindowMakesThePanelOnce) {
+    FormsWorld world;
+    ASSERT_NE(GameEntry::Debugger, nullptr);
+    world.harness.Step(5);
+    EXPECT_EQ(GMConfigManager::instance->Panel(), nullptr) << "hidden until asked for";
+    GameEntry::Debugger->activeWindow = true;
+    ASSERT_TRUE(world.harness.StepUntil([] { return GMConfigManager::instance->Panel() != nullptr; }, 30));
+    Engine::GameObject* panel = GMConfigManager::instance->Panel();
+    EXPECT_TRUE(GMConfigManager::IsOpen());
+    panel->SetActive(false);
+    world.harness.Step(10);
+    EXPECT_EQ(GMConfigManager::instance->Panel(), panel) << "the route runs once a run";
+    EXPECT_FALSE(GMConfigManager::IsOpen());
+    GameEntry::Debugger->activeWindow = false;
+}
+
+struct PanelWorld {
+    FormsWorld world;
+    GMUI* ui = nullptr;
+    int refreshes = 0;
+    Framework::EventSubscriptions subscriptions;
+
+    PanelWorld() {
+        if (GMConfigManager::instance == nullptr || !GMConfigManager::instance->CreateGM()) {
+            return;
+        }
+        ui = GMConfigManager::instance->Panel()->GetComponent<GMUI>();
+        subscriptions.On<MainFormRefreshUserPosGMEventArgs>(
+            [this](void*, MainFormRefreshUserPosGMEventArgs&) { ++refreshes; });
+    }
+    // Types into a row and presses its button, as a tester does.
+    void Press(const Engine::WeakRef<Engine::InputField>& input, const Engine::WeakRef<Engine::Button>& button,
+               const std::string& text) {
+        Type(input.Get(), text);
+        ASSERT_NE(button.Get(), nullptr);
+        button->Invoke();
+        world.harness.Step(2);
+    }
+};
+
+TEST(DevPanel, LevelRowSetsTheLevelAndStarsWithinTheLevelsThereAre) {
+    PanelWorld p;
+    ASSERT_NE(p.ui, nullptr);
+    Engine::GameObject* rows = p.ui->gameObject()->FindChild("BG");
+    ASSERT_NE(rows, nullptr);
+    EXPECT_FALSE(rows->activeSelf()) << "the rows start hidden";
+    p.ui->gameObject()->FindChild("Button")->GetComponent<Engine::Button>()->Invoke();
+    EXPECT_TRUE(rows->activeSelf());
+
+    const int maxLevel = LevelManager::Instance()->GetMaxLevel();
+    ASSERT_GE(maxLevel, 2);
+    const int target = std::min(10, maxLevel);
+    UserData::IntMap stars;
+    for (int level = 1; level <= 15; ++level) {
+        stars[std::to_string(level)] = 1;
+    }
+    Save()->Star(stars);
+    Save()->Level(15);
+    for (const std::string& refused : {std::string("0"), std::string("-3"), std::to_string(maxLevel + 1),
+                                       std::string("abc"), std::string("5x"), std::string(" 5"), std::string("")}) {
+        SCOPED_TRACE(refused);
+        p.Press(p.ui->levelIpt, p.ui->levelBtn, refused);
+        EXPECT_EQ(Save()->Level(), 15);
+        EXPECT_EQ(Save()->Star(), stars);
+        EXPECT_EQ(p.refreshes, 0);
+    }
+    EXPECT_FALSE(GMConfigManager::IsSaveMarked()) << "nothing changed yet";
+
+    p.Press(p.ui->levelIpt, p.ui->levelBtn, std::to_string(target));
+    EXPECT_EQ(Save()->Level(), target);
+    for (int level = 1; level <= 15; ++level) {
+        const auto it = Save()->Star().find(std::to_string(level));
+        if (level < target) {
+            ASSERT_NE(it, Save()->Star().end()) << level;
+            EXPECT_EQ(it->second, 3) << level;
+        } else {
+            EXPECT_EQ(it, Save()->Star().end()) << level;
+        }
+    }
+    EXPECT_EQ(p.refreshes, 1) << "the map moves its marker";
+    EXPECT_TRUE(GMConfigManager::IsSaveMarked());
+}
+
+TEST(DevPanel, DiamondAndTimeScaleRowsTakeOnlyWhatTheyCan) {
+    PanelWorld p;
+    ASSERT_NE(p.ui, nullptr);
+    Save()->Gold(100);
+    struct Gold {
+        const char* typed;
+        int after;
+    };
+    for (const Gold& g : {Gold{"x", 100}, Gold{"-1000", 100}, Gold{"50", 150}, Gold{"-30", 120}, Gold{"", 120}}) {
+        SCOPED_TRACE(g.typed);
+        p.Press(p.ui->goldIpt, p.ui->goldBtn, g.typed);
+        EXPECT_EQ(Save()->Gold(), g.after);
+    }
+    EXPECT_TRUE(GMConfigManager::IsSaveMarked());
+
+    struct Scale {
+        const char* typed;
+        float after;
+    };
+    for (const Scale& s : {Scale{"2", 2.0f}, Scale{"-1", 2.0f}, Scale{"nan", 2.0f}, Scale{"inf", 2.0f},
+                           Scale{"fast", 2.0f}, Scale{"0.5", 0.5f}, Scale{"0", 0.0f}}) {
+        SCOPED_TRACE(s.typed);
+        p.Press(p.ui->timeScaleIpt, p.ui->timeScaleBtn, s.typed);
+        EXPECT_FLOAT_EQ(Engine::Time::timeScale(), s.after);
+    }
+    Engine::Time::SetTimeScale(1.0f);
+}
+
+class DevPanelUpload : public ::Plinthra::Test::ServerWorld {};
+
+TEST_F(DevPanelUpload, ASaveChangedThroughThePanelIsNeverUploadedEvenWithThePanelClosed) {
+    auto* manager = Engine::GameObject::Create("GMConfigManager")->AddComponent<GMConfigManager>();
+    Engine::GameObject* panel = Engine::GameObject::Create("GM", manager->gameObject());
+    auto* ui = panel->AddComponent<GMUI>();
+    auto* goldInput = Engine::GameObject::Create("goldIpt", panel)->AddComponent<Engine::InputField>();
+    ui->goldIpt = goldInput;
+    EXPECT_TRUE(GMConfigManager::IsOpen());
+
+    struct Case {
+        const char* name;
+        bool changeThroughPanel;
+        bool uploaded;
+    };
+    for (const Case& c : {Case{"an untouched save goes up", false, true},
+                          Case{"a save changed through the panel stays home", true, false},
+                          Case{"and stays home on later uploads", false, false}}) {
+        SCOPED_TRACE(c.name);
+        panel->SetActive(true);
+        if (c.changeThroughPanel) {
+            goldInput->SetText("25");
+            ui->OnClickGold();
+        }
+        panel->SetActive(false);
+        ASSERT_FALSE(GMConfigManager::IsOpen());
+        const std::size_t before = server->Requests(::Plinthra::Test::Route::Upload).size();
+        std::vector<bool> results;
+        UserDataUploader::Instance()->UploadAllData(false, [&results](bool ok) { results.push_back(ok); });
+        Settle();
+        EXPECT_EQ(results, std::vector<bool>{c.uploaded});
+        EXPECT_EQ(server->Requests(::Plinthra::Test::Route::Upload).size() - before, c.uploaded ? 1u : 0u);
+    }
+}
+
+} // namespace
+} // namespace Korvani::Plinthra
