@@ -4,16 +4,26 @@
 #include "board/GameFormMoveBubbleEventArgs.h"
 #include "board/GameFormPurchaseContinueEventArgs.h"
 #include "board/GameFormShootLaunchBubbleEventArgs.h"
+#include "board/GameFormShowExtraScoreEventArgs.h"
+#include "board/GameFormUpdateReadyBubbleEventArgs.h"
 #include "board/GameLogic.h"
 #include "board/StartGameEventArgs.h"
+#include "board/effects/BoardEffects.h"
+#include "board/effects/ExtraScore.h"
+#include "board/effects/GuideLinePoint.h"
+#include "forms/AddressablePreload.h"
 #include "forms/MaskForm.h"
 #include "forms/UIExtension.h"
 #include "forms/UIHelper.h"
+#include "frame/Config.h"
 #include "frame/DebugUtils.h"
 #include "frame/GMConfigManager.h"
 #include "frame/GameEntry.h"
 #include "frame/UIFormId.h"
+#include "levelscreens/GameBooster.h"
+#include "platform/assets/Asset.h"
 #include "platform/core/Time.h"
+#include "platform/templates/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 
@@ -37,6 +47,17 @@ void EmptyLayer(Engine::GameObject* layer, std::initializer_list<const Engine::G
             Engine::GameObject::Destroy(child);
         }
     }
+}
+
+// The preloaded template `key`; null (logged) without it.
+std::shared_ptr<const Engine::Template> LoadTemplate(const char* key) {
+    auto* cache = AddressablePreload::Instance();
+    auto asset = cache != nullptr ? cache->GetAsset<Engine::TextAsset>(key) : nullptr;
+    auto made = asset != nullptr ? Engine::Template::Parse(asset->text(), key) : nullptr;
+    if (!made) {
+        DebugUtils::LogError(DebugType::UI, std::string("the level screen has no template ") + key);
+    }
+    return made;
 }
 
 } // namespace
@@ -63,6 +84,7 @@ void GameForm::OnInit(const std::any& userData) {
         m_slots[i] = root->FindChild(slotPaths[i]);
     }
     m_pass = root->FindChild("PassBtn");
+    m_effectLayer = root->FindChild("Effect");
     if (Engine::GameObject* pass = m_pass.Get()) {
         UIHelper::AddButtonListener(pass->GetComponent<Engine::Button>(), [] { GameLogic::Instance()->Pass(); });
     }
@@ -71,6 +93,83 @@ void GameForm::OnInit(const std::any& userData) {
         DebugUtils::LogError(DebugType::UI,
                              "the level screen's template " + AssetName() +
                                  " lacks a board layer, the bottom line, a shooter slot or the pass button");
+    }
+    MakeBoosters();
+    MakeGuideLine();
+}
+
+void GameForm::MakeBoosters() {
+    const auto button = LoadTemplate("GameBooster");
+    for (int i = 0; button && i < kBoosterCount; ++i) {
+        if (Engine::GameObject* slot = gameObject()->FindChild("Bottom/Boosters/Slot" + std::to_string(i))) {
+            m_boosters[i] = button->Instantiate(slot)->AddComponent<GameBooster>();
+        } else {
+            DebugUtils::LogError(DebugType::UI, "the level screen lacks booster slot " + std::to_string(i));
+        }
+    }
+}
+
+GameBooster* GameForm::Booster(int index) const {
+    return index >= 0 && index < kBoosterCount ? m_boosters[index].Get() : nullptr;
+}
+
+void GameForm::InitBooster() {
+    const std::vector<const DRBooster*> rows = GameBooster::InLevelBoosterRows();
+    for (int i = 0; i < kBoosterCount; ++i) {
+        if (GameBooster* button = m_boosters[i].Get()) {
+            // A missing row leaves its button locked.
+            button->Init(static_cast<std::size_t>(i) < rows.size() ? rows[static_cast<std::size_t>(i)] : nullptr);
+        }
+    }
+}
+
+void GameForm::MakeGuideLine() {
+    // The dots' component type comes with the board's effects, which may not have been loaded yet.
+    BoardEffects::RegisterTemplateTypes();
+    m_guideDots.clear();
+    const auto point = LoadTemplate("GuideLinePoint");
+    for (int i = 0; point && m_line && i < Config::GuidelinePointNum; ++i) {
+        GuideLinePoint* dot = point->Instantiate(m_line.Get())->GetComponent<GuideLinePoint>();
+        if (dot == nullptr) {
+            DebugUtils::LogError(DebugType::UI, "the guide line's dot template has no GuideLinePoint");
+            return;
+        }
+        dot->Init();
+        m_guideDots.emplace_back(dot);
+    }
+}
+
+void GameForm::RefreshGuideLine(int color) {
+    GameLogic* logic = GameLogic::Instance();
+    if (const Bubble* ready = logic->ReadyBubble(); ready != nullptr && ready->Color() > 0) {
+        color = ready->Color();
+    }
+    int type = 3;
+    if (color > 0) {
+        type = logic->GuideLineUsed() ? 2 : 1;
+        if (color > 5) {
+            color = 1;
+        }
+    }
+    for (const auto& weak : m_guideDots) {
+        if (GuideLinePoint* dot = weak.Get()) {
+            dot->SetSprite(color, type);
+        }
+    }
+}
+
+void GameForm::ShowExtraScore(int score, Engine::Vec3 pos, float delayTM) {
+    Engine::GameObject* layer = m_effectLayer.Get();
+    const auto& item = GameLogic::Instance()->extraScore;
+    if (layer == nullptr || !item) {
+        return;
+    }
+    Engine::GameObject* made = item->Instantiate(layer);
+    made->transform().SetPosition(pos);
+    if (ExtraScore* popup = made->GetComponent<ExtraScore>()) {
+        popup->ShowExtraScore(score, delayTM);
+    } else {
+        Engine::GameObject::Destroy(made);
     }
 }
 
@@ -98,7 +197,12 @@ void GameForm::OnOpen(const std::any& userData) {
         [this](void*, GameFormShootLaunchBubbleEventArgs&) { OnShootLaunchBubble(); });
     m_events.On<GameFormPurchaseContinueEventArgs>(
         [this](void*, GameFormPurchaseContinueEventArgs&) { OnPurchaseContinue(); });
+    m_events.On<GameFormUpdateReadyBubbleEventArgs>(
+        [this](void*, GameFormUpdateReadyBubbleEventArgs& e) { RefreshGuideLine(e.color); });
+    m_events.On<GameFormShowExtraScoreEventArgs>(
+        [this](void*, GameFormShowExtraScoreEventArgs& e) { ShowExtraScore(e.score, e.pos, e.delayTM); });
     RefreshUI();
+    InitBooster();
 }
 
 void GameForm::OnClose(bool isShutdown, const std::any& userData) {
@@ -127,6 +231,7 @@ void GameForm::RefreshUI() {
     logic->CreateGameBubbles(m_bubbleLayer.Get(), smoke, cannon);
     logic->CreateShootBubble(Slot(0));
     logic->CreateWaitBubble(Slot(1), Slot(2));
+    RefreshGuideLine(0);
 }
 
 void GameForm::OnMoveBubble() {
@@ -143,6 +248,7 @@ void GameForm::OnPurchaseContinue() {
     if (logic->ThreeBallUsed) {
         logic->CreateWaitBubble(Slot(1), Slot(2));
     }
+    RefreshGuideLine(0);
 }
 
 void GameForm::OnShootLaunchBubble() {
@@ -178,6 +284,7 @@ Engine::Routine GameForm::MoveIntoLauncher(Engine::WeakRef<Bubble> bubble, bool 
         }
         if (b != nullptr) {
             b->SetScale(1.0f);
+            RefreshGuideLine(0);
         }
     }
     if (launched) {

@@ -1,6 +1,6 @@
-// The level screen (form 120): holds the board's layers (bubbles, smoke, cannons, the guide line) and the
-// shooter's slots, builds the level on them, answers the board's events while it is open, and keeps the
-// play clock's pause time. A root screen for the back key.
+// The level screen (form 120): holds the board's layers (bubbles, smoke, cannons, the guide line), the
+// shooter's slots, the booster buttons and the effect layer, builds the level on them, answers the board's
+// events while it is open, and keeps the play clock's pause time. A root screen for the back key.
 #pragma once
 
 #include "forms/FormBase.h"
@@ -8,14 +8,20 @@
 #include "platform/routine/Routine.h"
 #include "platform/scene/GameObject.h"
 
+#include <vector>
+
 namespace Korvani::Plinthra {
 
 class Bubble;
+class GameBooster;
+class GuideLinePoint;
 
 class GameForm : public FormBase {
 public:
     // A bubble that moves up into the launcher takes this long.
     static constexpr float kLaunchMoveTime = 0.08f;
+    // Booster buttons of the bottom panel, bound to the in-level booster rows in order.
+    static constexpr int kBoosterCount = 4;
 
     // The open level screen, if any.
     [[nodiscard]] static GameForm* Current();
@@ -39,11 +45,21 @@ public:
     [[nodiscard]] Engine::GameObject* Slot(int index) const;
     // The level-pass button, shown only while the developer panel is open.
     [[nodiscard]] Engine::GameObject* PassButton() const { return m_pass.Get(); }
+    // The layer above the board that popups and flying icons are made on.
+    [[nodiscard]] Engine::GameObject* EffectLayer() const { return m_effectLayer.Get(); }
+    [[nodiscard]] GameBooster* Booster(int index) const;
+    [[nodiscard]] const std::vector<Engine::WeakRef<GuideLinePoint>>& GuideLinePoints() const { return m_guideDots; }
 
 private:
     void OnMoveBubble();
     void OnShootLaunchBubble();
     void OnPurchaseContinue();
+    void MakeBoosters();
+    void InitBooster();
+    void MakeGuideLine();
+    // Recolours the guide line's dots for the bubble to shoot; `color` stands in when that bubble has none.
+    void RefreshGuideLine(int color);
+    void ShowExtraScore(int score, Engine::Vec3 pos, float delayTM);
     Engine::Routine MoveIntoLauncher(Engine::WeakRef<Bubble> bubble, bool launched);
 
     Engine::WeakRef<Engine::GameObject> m_bubbleLayer;
@@ -53,6 +69,9 @@ private:
     Engine::WeakRef<Engine::GameObject> m_bot;
     Engine::WeakRef<Engine::GameObject> m_slots[3];
     Engine::WeakRef<Engine::GameObject> m_pass;
+    Engine::WeakRef<Engine::GameObject> m_effectLayer;
+    Engine::WeakRef<GameBooster> m_boosters[kBoosterCount];
+    std::vector<Engine::WeakRef<GuideLinePoint>> m_guideDots;
     Framework::EventSubscriptions m_events;
     // A bubble launched by the screen is moving into the launcher.
     bool m_launching = false;

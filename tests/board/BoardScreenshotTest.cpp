@@ -15,7 +15,8 @@ TEST(BoardScreenshot, ALevelsBoardIsDrawnAndWritten) {
     o.render = true;
     ::Plinthra::Test::BoardHarness board(o);
     ASSERT_TRUE(board.ready() && board.EnterLevel(1));
-    board.game().Step(3);
+    // Past the opening fade and the entry mask, so the picture shows the board as the player sees it.
+    board.game().StepSeconds(0.35f);
     const std::filesystem::path file = std::filesystem::current_path() / "board_level_1.png";
     ASSERT_TRUE(board.Screenshot(file));
     EXPECT_GT(std::filesystem::file_size(file), 10000u);

@@ -204,18 +204,17 @@ struct Buttons {
                board.EnterBoard(BoardHarness::Fixture(rows, {1, 1, 1, 1, 1}, "Pet", 5));
     }
 
-    // A booster button made from its template on the level screen, bound to `id`.
+    // The level screen's own button for `id`, bound anew so it sees the stock the case set up.
     GameBooster* Make(int id) {
-        auto asset = AddressablePreload::Instance()->GetAsset<Engine::TextAsset>("GameBooster");
-        auto made = asset != nullptr ? Engine::Template::Parse(asset->text(), "GameBooster") : nullptr;
-        if (!made || board.form() == nullptr) {
-            ADD_FAILURE() << "no booster button template or no level screen";
-            return nullptr;
+        for (int i = 0; board.form() != nullptr && i < GameForm::kBoosterCount; ++i) {
+            GameBooster* button = board.form()->Booster(i);
+            if (button != nullptr && button->config != nullptr && button->config->Id() == id) {
+                button->Init(Row(id));
+                return button;
+            }
         }
-        Engine::GameObject* object = made->Instantiate(board.form()->gameObject());
-        auto* button = object->AddComponent<GameBooster>();
-        button->Init(Row(id));
-        return button;
+        ADD_FAILURE() << "the level screen has no button for booster " << id;
+        return nullptr;
     }
 
     void Tap(GameBooster* button) {
