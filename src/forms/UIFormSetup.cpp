@@ -15,13 +15,22 @@
 #include "frame/DebugUtils.h"
 #include "frame/GMPWForm.h"
 #include "frame/GMUI.h"
+#include "levelscreens/EnterForm.h"
+#include "levelscreens/GameFailForm.h"
 #include "levelscreens/GameForm.h"
+#include "levelscreens/GameQuitForm.h"
+#include "levelscreens/GameRetryForm.h"
+#include "levelscreens/GameWinForm.h"
 #include "levelscreens/GuideForm.h"
 #include "levelscreens/TextTeachForm.h"
+#include "map/BuyBoosterForm.h"
+#include "map/BuyMultiBoosterForm.h"
 #include "map/ForceUpdateFrom.h"
 #include "map/MainForm.h"
 #include "map/QuitForm.h"
+#include "map/SettingPanel.h"
 #include "map/StoryForm.h"
+#include "map/SuperStreakQuitForm.h"
 #include "platform/assets/Asset.h"
 #include "platform/framework/UIComponent.h"
 #include "platform/templates/Template.h"
@@ -101,10 +110,18 @@ void UIFormSetup::RegisterTemplateTypes() {
     RegisterForm<GameForm>("GameForm");
     RegisterForm<GuideForm>("GuideForm");
     RegisterForm<TextTeachForm>("TextTeachForm");
+    RegisterForm<GameWinForm>("GameWinForm");
+    RegisterForm<GameFailForm>("GameFailForm");
+    RegisterForm<GameRetryForm>("GameRetryForm");
+    RegisterForm<GameQuitForm>("GameQuitForm");
+    RegisterForm<EnterForm>("EnterForm");
     RegisterForm<MainForm>("MainForm");
     RegisterForm<StoryForm>("StoryForm");
     RegisterForm<ForceUpdateFrom>("ForceUpdateFrom");
     RegisterForm<QuitForm>("QuitForm");
+    RegisterForm<SuperStreakQuitForm>("SuperStreakQuitForm");
+    RegisterForm<BuyMultiBoosterForm>("BuyMultiBoosterForm");
+    RegisterForm<BuyBoosterForm>("BuyBoosterForm");
     RegisterForm<GMPWForm>("GMPWForm");
     RegisterForm<LoginForm>("LoginForm");
     RegisterForm<AccountLoginSuccessForm>("AccountLoginSuccessForm");
@@ -118,6 +135,7 @@ void UIFormSetup::RegisterTemplateTypes() {
     RegisterPlain<MaskForm>("MaskForm");
     RegisterPlain<ButtonClickEvent>("ButtonClickEvent");
     RegisterPlain<GMUI>("GMUI");
+    RegisterPlain<SettingPanel>("SettingPanel");
     Engine::TemplateComponents::Register(
         "FormBgCloseBtn", [](Engine::GameObject& o, const json& j, Engine::TemplateBuild& b, const std::string& path) {
             auto* button = GetOrAdd<FormBgCloseBtn>(o);

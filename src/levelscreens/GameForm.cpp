@@ -1,16 +1,21 @@
 #include "levelscreens/GameForm.h"
 
 #include "board/Bubble.h"
+#include "board/GameFormCollectAnimalEventArgs.h"
+#include "board/GameFormCollectStarEventArgs.h"
 #include "board/GameFormMoveBubbleEventArgs.h"
 #include "board/GameFormPurchaseContinueEventArgs.h"
 #include "board/GameFormShootLaunchBubbleEventArgs.h"
 #include "board/GameFormShowExtraScoreEventArgs.h"
 #include "board/GameFormUpdateReadyBubbleEventArgs.h"
 #include "board/GameLogic.h"
+#include "board/GameTargetType.h"
 #include "board/StartGameEventArgs.h"
 #include "board/effects/BoardEffects.h"
+#include "board/effects/CatDrop.h"
 #include "board/effects/ExtraScore.h"
 #include "board/effects/GuideLinePoint.h"
+#include "board/effects/StarCollect.h"
 #include "forms/AddressablePreload.h"
 #include "forms/MaskForm.h"
 #include "forms/UIExtension.h"
@@ -19,13 +24,21 @@
 #include "frame/DebugUtils.h"
 #include "frame/GMConfigManager.h"
 #include "frame/GameEntry.h"
+#include "frame/SoundExtension.h"
 #include "frame/UIFormId.h"
 #include "levelscreens/GameBooster.h"
+#include "levelscreens/GameBottomUI.h"
+#include "levelscreens/GameSettingWidget.h"
+#include "levelscreens/GameSkillBtn.h"
 #include "platform/assets/Asset.h"
 #include "platform/core/Time.h"
 #include "platform/templates/Template.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "playerdata/UserData.h"
+#include "playerdata/UserDataManager.h"
+#include "playerdata/UserMapData.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -77,6 +90,9 @@ void GameForm::OnInit(const std::any& userData) {
         m_smokeLayer = layer->FindChild("Smoke");
         m_cannonLayer = layer->FindChild("Cannon");
         m_line = layer->FindChild("line");
+        if (const auto* rect = layer->GetComponent<Engine::RectTransform>()) {
+            m_layerStartY = rect->anchoredPosition().y;
+        }
     }
     m_bot = root->FindChild("SafeArea/Bot");
     const char* slotPaths[] = {"Bottom/Slot0", "Bottom/Slot1", "Bottom/Slot2"};
@@ -94,33 +110,45 @@ void GameForm::OnInit(const std::any& userData) {
                              "the level screen's template " + AssetName() +
                                  " lacks a board layer, the bottom line, a shooter slot or the pass button");
     }
-    MakeBoosters();
+    m_goalIcon = root->FindChild("Top/Goal/Icon");
+    m_animalArea = root->FindChild("Top/AnimalArea");
+    if (Engine::GameObject* bottom = root->FindChild("Bottom")) {
+        m_bottomUI = bottom->AddComponent<GameBottomUI>();
+        m_bottomUI->Build();
+    }
+    if (Engine::GameObject* setting = root->FindChild("Setting")) {
+        m_setting = setting->AddComponent<GameSettingWidget>();
+    }
+    if (!m_goalIcon || !m_animalArea || !m_bottomUI || !m_setting) {
+        DebugUtils::LogError(DebugType::UI,
+                             "the level screen's template " + AssetName() +
+                                 " lacks the goal icon, the animal area, the bottom panel or the settings");
+    }
+    MakeSkills();
     MakeGuideLine();
 }
 
-void GameForm::MakeBoosters() {
-    const auto button = LoadTemplate("GameBooster");
-    for (int i = 0; button && i < kBoosterCount; ++i) {
-        if (Engine::GameObject* slot = gameObject()->FindChild("Bottom/Boosters/Slot" + std::to_string(i))) {
-            m_boosters[i] = button->Instantiate(slot)->AddComponent<GameBooster>();
+void GameForm::MakeSkills() {
+    const auto button = LoadTemplate("GameSkillBtn");
+    for (int i = 0; button && i < kSkillCount; ++i) {
+        if (Engine::GameObject* slot = gameObject()->FindChild("Bottom/Skills/Slot" + std::to_string(i))) {
+            GameSkillBtn* skill = button->Instantiate(slot)->AddComponent<GameSkillBtn>();
+            skill->effectLayer = m_effectLayer;
+            skill->target = m_slots[0];
+            m_skills[i] = skill;
         } else {
-            DebugUtils::LogError(DebugType::UI, "the level screen lacks booster slot " + std::to_string(i));
+            DebugUtils::LogError(DebugType::UI, "the level screen lacks skill slot " + std::to_string(i));
         }
     }
 }
 
 GameBooster* GameForm::Booster(int index) const {
-    return index >= 0 && index < kBoosterCount ? m_boosters[index].Get() : nullptr;
+    const GameBottomUI* bottom = m_bottomUI.Get();
+    return bottom != nullptr ? bottom->Booster(index) : nullptr;
 }
 
-void GameForm::InitBooster() {
-    const std::vector<const DRBooster*> rows = GameBooster::InLevelBoosterRows();
-    for (int i = 0; i < kBoosterCount; ++i) {
-        if (GameBooster* button = m_boosters[i].Get()) {
-            // A missing row leaves its button locked.
-            button->Init(static_cast<std::size_t>(i) < rows.size() ? rows[static_cast<std::size_t>(i)] : nullptr);
-        }
-    }
+GameSkillBtn* GameForm::SkillBtn(int index) const {
+    return index >= 0 && index < kSkillCount ? m_skills[index].Get() : nullptr;
 }
 
 void GameForm::MakeGuideLine() {
@@ -201,13 +229,37 @@ void GameForm::OnOpen(const std::any& userData) {
         [this](void*, GameFormUpdateReadyBubbleEventArgs& e) { RefreshGuideLine(e.color); });
     m_events.On<GameFormShowExtraScoreEventArgs>(
         [this](void*, GameFormShowExtraScoreEventArgs& e) { ShowExtraScore(e.score, e.pos, e.delayTM); });
+    m_events.On<GameFormCollectStarEventArgs>([this](void*, GameFormCollectStarEventArgs& e) { OnCollectStar(e.pos); });
+    m_events.On<GameFormCollectAnimalEventArgs>(
+        [this](void*, GameFormCollectAnimalEventArgs& e) { OnCollectAnimal(e.pos); });
     RefreshUI();
-    InitBooster();
+    if (GameBottomUI* bottom = m_bottomUI.Get()) {
+        bottom->InitBooster();
+    }
+    if (GameSettingWidget* setting = m_setting.Get()) {
+        setting->Listen(true);
+    }
 }
 
 void GameForm::OnClose(bool isShutdown, const std::any& userData) {
     m_events.Clear();
+    ++m_levelRound;
     StopAllRoutines();
+    if (m_scrollMask) {
+        m_scrollMask = false;
+        MaskForm::Hide();
+    }
+    if (GameSettingWidget* setting = m_setting.Get()) {
+        setting->Listen(false);
+    }
+    if (GameBottomUI* bottom = m_bottomUI.Get()) {
+        bottom->StopSwitch();
+    }
+    for (const auto& skill : m_skills) {
+        if (GameSkillBtn* s = skill.Get()) {
+            s->Stop();
+        }
+    }
     if (m_launching) {
         // A move cut short must not leave the shooter locked for the next level.
         m_launching = false;
@@ -224,6 +276,14 @@ void GameForm::RefreshUI() {
     EmptyLayer(smoke, {});
     EmptyLayer(m_bubbleLayer.Get(), {m_line.Get(), smoke, cannon});
     EmptyLayer(cannon, {});
+    EmptyLayer(m_animalArea.Get(), {});
+    m_animalCount = 0;
+    ++m_levelRound;
+    for (int i = 0; i < kSkillCount; ++i) {
+        if (GameSkillBtn* skill = m_skills[i].Get()) {
+            skill->Init(i, logic->GetLevelData());
+        }
+    }
     if (logic->GetLevelData().BubbleMap.empty()) {
         // Opened outside a level: nothing to build.
         return;
@@ -234,10 +294,164 @@ void GameForm::RefreshUI() {
     RefreshGuideLine(0);
 }
 
+bool GameForm::ShootBubble(int row, int col) {
+    GameLogic* logic = GameLogic::Instance();
+    Bubble* ready = logic->ReadyBubble();
+    // Without aiming yet, a valid guide line is a shot with a cell on the board to land in.
+    const bool validLine = row >= 0 && col >= 0 && col < GameLogic::GetColNum(row) &&
+                           logic->GetCell(row, col) != nullptr && logic->GetBubble(row, col) == nullptr;
+    if (!logic->CanUseBooster() || ready == nullptr || m_launching || !validLine) {
+        return false;
+    }
+    if (ready->BubbleType() == "COLOR_BUBBLE" || ready->BubbleType() == "DRAGON_BUBBLE") {
+        ready->ClearColorBubbleEffect();
+    }
+    ready->Alive(true);
+    logic->IceBreakEffectPlayed = false;
+    SoundExtension::PlayUISound(GameEntry::Sound, 2);
+    logic->Shoot();
+    logic->DecreaseBubble();
+    Engine::WeakRef<Bubble> waiting;
+    if (logic->LaunchBubble()) {
+        m_launching = true;
+        if (logic->BallNum() > (logic->ThreeBallUsed ? 2 : 1)) {
+            logic->CreateWaitBubble(Slot(1), Slot(2));
+            const std::vector<Bubble*> queue = logic->ShootBubbleList();
+            if (!queue.empty()) {
+                waiting = queue.back();
+                queue.back()->gameObject()->SetActive(false);
+            }
+        }
+        StartRoutine(MoveIntoReady(logic->ReadyBubble(), waiting));
+    }
+    AttachShootBubble(row, col);
+    return true;
+}
+
+void GameForm::AttachShootBubble(int row, int col) {
+    GameLogic* logic = GameLogic::Instance();
+    logic->BubbleShot = false;
+    logic->AttachShootBubble(row, col);
+    for (Engine::GameObject* layer : {m_cannonLayer.Get(), m_smokeLayer.Get()}) {
+        if (layer != nullptr && layer->parent() != nullptr) {
+            layer->SetAsLastSibling();
+        }
+    }
+}
+
+Engine::Routine GameForm::MoveIntoReady(Engine::WeakRef<Bubble> next, Engine::WeakRef<Bubble> waiting) {
+    Engine::Vec3 from{};
+    if (Bubble* b = next.Get(); b != nullptr && Slot(0) != nullptr) {
+        b->gameObject()->SetParent(Slot(0), true);
+        from = b->transform().localPosition;
+    }
+    for (float t = 0; t < kShootMoveTime;) {
+        co_await Engine::NextFrame{};
+        t += Engine::Time::deltaTime();
+        if (Bubble* b = next.Get(); b != nullptr && b == GameLogic::Instance()->ReadyBubble()) {
+            const float u = std::min(t / kShootMoveTime, 1.0f);
+            b->transform().localPosition = from * (1.0f - u);
+            b->SetScale(Config::WaitBubble1Scale + (1.0f - Config::WaitBubble1Scale) * u);
+        }
+    }
+    if (Bubble* w = waiting.Get()) {
+        w->gameObject()->SetActive(true);
+    }
+    m_launching = false;
+    GameLogic::Instance()->LaunchBubbleEnd();
+    RefreshGuideLine(0);
+}
+
+void GameForm::OnCollectStar(Engine::Vec3 pos) {
+    GameLogic* logic = GameLogic::Instance();
+    const bool counts = logic->GetLevelData().TargetType() == GameTargetType::Star;
+    Engine::GameObject* layer = m_effectLayer.Get();
+    Engine::GameObject* icon = m_goalIcon.Get();
+    Engine::GameObject* star = layer != nullptr && logic->starItem ? logic->starItem->Instantiate(layer) : nullptr;
+    if (star == nullptr || icon == nullptr) {
+        // Nothing to fly: the star still reaches its counter.
+        if (star != nullptr) {
+            Engine::GameObject::Destroy(star);
+        }
+        if (counts) {
+            logic->SetGoalNum();
+        }
+        return;
+    }
+    star->transform().SetPosition(pos);
+    StarCollect* flight = star->GetComponent<StarCollect>();
+    if (flight == nullptr) {
+        flight = star->AddComponent<StarCollect>();
+    }
+    // A star of an earlier level or one that arrives after the level ended counts nothing.
+    const std::uint64_t level = m_levelRound;
+    flight->Fly(icon->transform().position(), [this, counts, level] {
+        if (counts && level == m_levelRound) {
+            GameLogic::Instance()->SetGoalNum();
+        }
+    });
+}
+
+void GameForm::OnCollectAnimal(Engine::Vec3 pos) {
+    GameLogic* logic = GameLogic::Instance();
+    if (logic->GetLevelData().TargetType() == GameTargetType::Pet) {
+        logic->SetGoalNum();
+    }
+    Engine::GameObject* area = m_animalArea.Get();
+    if (area == nullptr || !logic->catDrop) {
+        return;
+    }
+    Engine::GameObject* figure = logic->catDrop->Instantiate(area);
+    figure->transform().SetPosition(pos);
+    if (CatDrop* drop = figure->GetComponent<CatDrop>()) {
+        // Side by side from the area's left, wrapping after six.
+        const Engine::Vec3 at = area->transform().position();
+        const float step = logic->BubbleWorldRadius() > 0.0f ? logic->BubbleWorldRadius() * 2.0f : 0.5f;
+        const float x = at.x + step * static_cast<float>(m_animalCount % 6 - 2.5f);
+        ++m_animalCount;
+        drop->DoDrop(x, at.y, nullptr);
+    } else {
+        Engine::GameObject::Destroy(figure);
+    }
+}
+
 void GameForm::OnMoveBubble() {
     // The board raised the mask for this move.
     MaskForm::Hide();
-    GameLogic::Instance()->ResetCurrentRowTotal();
+    GameLogic* logic = GameLogic::Instance();
+    const int before = logic->CurrentRowTotal();
+    logic->ResetCurrentRowTotal();
+    const int change = logic->CurrentRowTotal() - before;
+    if (change != 0 && before >= Config::GAME_MAX_ROW) {
+        StartRoutine(ScrollBubbleLayer(change));
+    }
+}
+
+Engine::Routine GameForm::ScrollBubbleLayer(int rowChange) {
+    MaskForm::Show();
+    m_scrollMask = true;
+    co_await Engine::Seconds{kScrollDelay};
+    Engine::GameObject* layer = m_bubbleLayer.Get();
+    auto* rect = layer != nullptr ? layer->GetComponent<Engine::RectTransform>() : nullptr;
+    if (rect != nullptr) {
+        const float rowHeight = GameLogic::Instance()->BubbleDiameter() - 6.0f;
+        const Engine::Vec2 from = rect->anchoredPosition();
+        const float to = std::max(m_layerStartY, from.y + static_cast<float>(rowChange) * rowHeight);
+        float y = from.y;
+        while (y != to) {
+            co_await Engine::NextFrame{};
+            const float step = Config::BubbleMoveBackSpeed * Engine::Time::deltaTime();
+            y = to > y ? std::min(to, y + step) : std::max(to, y - step);
+            rect->SetAnchoredPosition({from.x, y});
+        }
+        if (auto* manager = UserDataManager::Instance()) {
+            if (const auto map = manager->GetUserData()->UserMapData()) {
+                map->bubbleContentPositionY = y;
+            }
+        }
+    }
+    m_scrollMask = false;
+    MaskForm::Hide();
 }
 
 void GameForm::OnPurchaseContinue() {

@@ -2,8 +2,8 @@
 // (then fetches that account's cloud copy) and out. A sign-in lasts for one run.
 #pragma once
 
-#include "platform/scene/Behaviour.h"
 #include "platform/sdk/GameSignIn.h"
+#include "services/analytics/DataAnalyticsComponentClass.h"
 
 #include <filesystem>
 #include <memory>
@@ -11,7 +11,7 @@
 
 namespace Korvani::Plinthra {
 
-class KVGooglePlayHelper : public Engine::Behaviour {
+class KVGooglePlayHelper : public DataAnalyticsComponentClass {
 public:
     static constexpr const char* GoogleApiAvailability_Classname =
         "com.google.android.gms.common.GoogleApiAvailability";

@@ -169,7 +169,7 @@ TEST(LevelSnapshot, CountersAndOccupiedCellsReachTheSave) {
         {"AddScore", [&] { logic.AddScore(0); }, [&] { return map->score == 0 && logic.Percent() == 0.0f; }},
         {"AddBall", [&] { logic.AddBall(2); }, [&] { return map->ballNum == logic.BallNum(); }},
         {"Combo", [&] { logic.Combo(4); }, [&] { return map->combo == 4; }},
-        {"GoalNum", [&] { board.SetGoalNum(); }, [&] { return map->goalNum == 1; }},
+        {"GoalNum", [&] { logic.GoalNum(logic.GoalNum() + 1); }, [&] { return map->goalNum == 1; }},
         {"UseSkillNum", [&] { logic.UseSkillNum(2); }, [&] { return map->useSkillNum == 2; }},
         {"GuideLineUsed", [&] { logic.GuideLineUsed(true); }, [&] { return map->guideLineUsed; }},
         {"FirstCharge", [&] { logic.FirstCharge(false); }, [&] { return !map->firstCharge; }},

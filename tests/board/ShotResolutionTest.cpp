@@ -182,13 +182,15 @@ TEST(ShotDrop, ADroppedAnimalScoresAtOnceAndIsCollectedInAPetLevel) {
     ASSERT_TRUE(board.game().StepUntil([&] { return logic.CollectingCount() == 1; }, 60));
     EXPECT_EQ(logic.DroppingBubbleCount(), 0) << "a freed animal does not fall";
     EXPECT_EQ(logic.Score(), 30 + 30 * 2 + 500 * 3) << "pops, bonus at combo 2, the animal at combo + 1";
-    EXPECT_FALSE(logic.LevelComplete()) << "no win while the animal flies to its counter";
+    EXPECT_FALSE(logic.LevelComplete()) << "no win before the level screen hears of the animal";
     Events events = Popped(3, 1);
     events["GameFormCollectAnimalEventArgs"] = 1;
+    // The screen counts the animal at once: the goal is reached.
+    events["GameFormGameEndEventArgs"] = 1;
     events["GameFormMoveBubbleEventArgs"] = 2; // the freed animal was still bumping
     ExpectTurn(board, {{30 + 30 * 2 + 500 * 3}, 3, events});
-    board.SetGoalNum();
-    EXPECT_TRUE(logic.GameWin());
+    // The level screen counted the animal when it heard of it.
+    ASSERT_TRUE(board.game().StepUntil([&] { return logic.GameWin(); }, 60));
     EXPECT_EQ(logic.GoalNum(), 1);
 }
 
@@ -272,13 +274,8 @@ TEST(LevelEnd, WinAndLossForBothGoalKinds) {
         ASSERT_TRUE(board.EnterBoard(BoardHarness::Fixture(c.rows, {1, 1, 1, 1, 1}, c.mode, c.goal, c.shots)));
         GameLogic& logic = board.logic();
         board.Shoot(0, c.cell);
-        // The level screen counts each collected goal once it has flown to its counter.
-        for (int frame = 0; frame < 120 && !logic.LevelComplete(); ++frame) {
-            board.game().Step(1);
-            while (logic.CollectingCount() > 0) {
-                board.SetGoalNum();
-            }
-        }
+        // The level screen counts each collected goal (a star once it has flown to its counter).
+        board.game().StepUntil([&] { return logic.LevelComplete(); }, 240);
         board.Settle(400);
         const bool playsOn = std::string(c.name).find("play on") != std::string::npos;
         EXPECT_EQ(logic.LevelComplete(), !playsOn);
@@ -302,8 +299,6 @@ TEST(LevelEnd, RewardShotsThenStarsBestScoreAndTheLevelGoIntoTheSave) {
     ASSERT_TRUE(board.EnterBoard(BoardHarness::Fixture({{1, 1, 0, 0, 0, 3}, {102}}, {1, 1, 1, 1, 1}, "Pet", 1, 4)));
     GameLogic& logic = board.logic();
     board.Shoot(0, 2);
-    ASSERT_TRUE(board.game().StepUntil([&] { return logic.CollectingCount() == 1; }, 60));
-    board.SetGoalNum();
     ASSERT_TRUE(board.game().StepUntil([&] { return Global::GameStatus == GameEndType::GameWin; }, 600));
     // Three shots were left: the reward shots burst for 1000, 2000 and 3000; the cell (0, 5) fell.
     ExpectTurn(board, {PlusABucket(30 + 500 + 6000), 1, Won(kPetShot, 3)});
@@ -331,8 +326,6 @@ TEST(LevelEnd, ReplayingALevelWonWithoutStarsRaisesTheLevelOnce) {
         }
         board.ClearEvents();
         board.Shoot(0, 2);
-        ASSERT_TRUE(board.game().StepUntil([&] { return logic.CollectingCount() == 1; }, 60));
-        board.SetGoalNum();
         ASSERT_TRUE(board.game().StepUntil([&] { return Global::GameStatus == GameEndType::GameWin; }, 300));
         ExpectTurn(board, {PlusABucket(30 + 500), 1, Won(kPetShot, 0)});
         EXPECT_EQ(logic.Star(), 0);

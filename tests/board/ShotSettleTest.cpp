@@ -220,10 +220,8 @@ TEST(FirstClear, SendsTheNewLevelForALinkedAccountOnly) {
             return found;
         };
         const std::size_t before = submissions().size();
-        GameLogic& logic = board.logic();
         board.Shoot(0, 2);
-        ASSERT_TRUE(board.game().StepUntil([&] { return logic.CollectingCount() == 1; }, 60));
-        board.SetGoalNum();
+        // The level screen counts the freed animal.
         ASSERT_TRUE(board.game().StepUntil([&] { return Global::GameStatus == GameEndType::GameWin; }, 600));
         EXPECT_EQ(save->Level(), c.starsBefore > 0 ? 1 : 2);
         // The request goes on the client's threads: give it real time to arrive.

@@ -8,9 +8,11 @@
 #include "frame/datatable/DRLevel.h"
 #include "frame/procedure/ProcedureMain.h"
 #include "levelscreens/BoosterUnlockFormState.h"
+#include "levelscreens/EnterFormCloseEventArgs.h"
 #include "levelscreens/EnterFormState.h"
 #include "levelscreens/GameFormInitBubbleMoveEventArgs.h"
 #include "levelscreens/GameFormProcessStartBoostersEndEventArgs.h"
+#include "levelscreens/GameRetryFormCloseEventArgs.h"
 #include "levelscreens/GameRetryFormState.h"
 #include "levelscreens/GraphTeachFormState.h"
 #include "levelscreens/HavingFunFormState.h"
@@ -146,8 +148,8 @@ TEST(PopupStates, EveryStateEndsAndTheQueueMovesOn) {
     const Case cases[] = {
         {UIFormStateType::BoosterUnlockFormState, Make<BoosterUnlockFormState>(), 1001, nullptr},
         {UIFormStateType::TargetFormState, Make<TargetFormState>(), {}, nullptr},
-        {UIFormStateType::GameRetryFormState, Make<GameRetryFormState>(), {}, nullptr},
-        {UIFormStateType::EnterFormState, Make<EnterFormState>(), 3, nullptr},
+        {UIFormStateType::GameRetryFormState, Make<GameRetryFormState>(), {}, &FireEnd<GameRetryFormCloseEventArgs>},
+        {UIFormStateType::EnterFormState, Make<EnterFormState>(), 3, &FireEnd<EnterFormCloseEventArgs>},
         {UIFormStateType::LotteryFormState, Make<LotteryFormState>(), {}, nullptr},
         {UIFormStateType::ConnectFacebookFormState, Make<ConnectFacebookFormState>(), {}, nullptr},
         {UIFormStateType::ShowInterstitialAdState, Make<ShowInterstitialAdState>(), true, nullptr},

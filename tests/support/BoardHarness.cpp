@@ -282,10 +282,6 @@ bool BoardHarness::Swap() {
     return true;
 }
 
-void BoardHarness::SetGoalNum() {
-    logic().SetGoalNum();
-}
-
 std::string Describe(const KP::Bubble* bubble) {
     if (bubble == nullptr) {
         return ".";

@@ -1,8 +1,8 @@
 // Plays the board without the level screen's panels: boots the game headless up to its login screen, loads
 // the tables a level needs, enters a level through GameLogic.EnterGame on the real engine loop (the level
 // screen opens by id and answers the board's events), and makes the calls the screen's aiming and buttons
-// make (fire the ready bubble, land a shot at a cell, swap, count a collected goal). With `render` it draws
-// the game's sprites and can write a screenshot.
+// make (fire the ready bubble, land a shot at a cell, swap); the screen itself counts collected goals. With
+// `render` it draws the game's sprites and can write a screenshot.
 #pragma once
 
 #include "support/GameHarness.h"
@@ -69,8 +69,6 @@ public:
     void AttachShot(int row, int col);
     // The swap button; false when the swap is refused.
     bool Swap();
-    // A collected goal reached its counter.
-    void SetGoalNum();
 
     // Codes of the board row by row ("type:colour" per cell, "." for none), and of the shooter queue.
     [[nodiscard]] std::string BoardText() const;

@@ -396,17 +396,15 @@ BoardView LevelSolver::Snapshot() const {
     return view;
 }
 
-// Steps until the shot is resolved: nothing pending, falling or bumping, no mask held. Freed animals and
-// stars reach their counters on arrival, as the level screen reports them.
+// Steps until the shot is resolved: nothing pending, falling, bumping or flying to the goal counter (the
+// level screen counts freed animals and stars), no mask held.
 bool LevelSolver::SettleTurn() {
     GameLogic& logic = m_board->logic();
     return m_board->game().StepUntil(
         [&] {
-            while (logic.CollectingCount() > 0 && !logic.LevelComplete()) {
-                m_board->SetGoalNum();
-            }
-            return logic.LevelComplete() || (logic.RemoveCount() == 0 && logic.DroppingBubbleCount() <= 0 &&
-                                             logic.BubbleHitMoveCount() <= 0 && MaskForm::ShowCount() <= 0);
+            return logic.LevelComplete() ||
+                   (logic.RemoveCount() == 0 && logic.DroppingBubbleCount() <= 0 && logic.BubbleHitMoveCount() <= 0 &&
+                    logic.CollectingCount() <= 0 && MaskForm::ShowCount() <= 0);
         },
         600);
 }

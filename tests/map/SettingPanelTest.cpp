@@ -1,0 +1,111 @@
+#include "forms/FormsWorld.h"
+
+#include "frame/GameComponents.h"
+#include "map/SettingPanel.h"
+#include "platform/core/Application.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Button.h"
+#include "playerdata/AccountDialogs.h"
+#include "playerdata/UserDataManager.h"
+
+#include <gtest/gtest.h>
+
+using namespace Korvani::Plinthra;
+using Plinthra::Test::FormsWorld;
+
+namespace {
+
+enum class Account { Google, Facebook };
+
+class SettingPanelTaps : public ::testing::Test {
+protected:
+    void SetUp() override {
+        panel = SettingPanel::Create(nullptr);
+        ASSERT_NE(panel, nullptr);
+        world.harness.Step(1);
+    }
+    void TearDown() override {
+        Engine::Application::SetInternetReachability(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    }
+    void Tap(Engine::Button* button) {
+        ASSERT_NE(button, nullptr);
+        button->Invoke();
+        world.harness.Step(2);
+    }
+    [[nodiscard]] static std::shared_ptr<UserData> Save() { return UserDataManager::Instance()->GetUserData(); }
+    [[nodiscard]] static std::string LastRequest() {
+        const auto& requests = AccountDialogs::Requests();
+        return requests.empty() ? std::string()
+                                : std::to_string(static_cast<int>(requests.back().id)) + " " + requests.back().userData;
+    }
+
+    FormsWorld world;
+    SettingPanel* panel = nullptr;
+};
+
+TEST_F(SettingPanelTaps, AccountButtonsSignOutOrSignInOrTellTheyAreOffline) {
+    struct Case {
+        Account account;
+        bool linked;
+        bool online;
+        const char* request; // form id and user data; empty: none
+    };
+    const std::vector<Case> cases = {
+        {Account::Google, true, false, ""},
+        {Account::Google, false, false, "1 100204"},
+        {Account::Google, false, true, "21 "},
+        {Account::Facebook, true, true, ""},
+        {Account::Facebook, false, false, "1 100204"},
+        {Account::Facebook, false, true, "17 "},
+    };
+    EXPECT_FALSE(panel->appleBtn()->gameObject()->activeSelf()) << "no Sign in with Apple here";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.account == Account::Google ? "google" : "facebook") + (c.linked ? " linked" : "") +
+                     (c.online ? " online" : " offline"));
+        Engine::Application::SetInternetReachability(c.online
+                                                         ? Engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                                                         : Engine::NetworkReachability::NotReachable);
+        Save()->ResetAccount();
+        if (c.linked) {
+            c.account == Account::Google ? Save()->GoogleUserID("g-1") : Save()->FacebookId("fb-1");
+        }
+        panel->RefreshAccountButtons();
+        Engine::GameObject* mark = c.account == Account::Google ? panel->googleLinked() : panel->facebookLinked();
+        EXPECT_EQ(mark->activeSelf(), c.linked);
+        const std::size_t before = AccountDialogs::Requests().size();
+
+        Tap(c.account == Account::Google ? panel->googleBtn() : panel->facebookBtn());
+
+        EXPECT_TRUE(Save()->GoogleUserID().empty() && Save()->FacebookId().empty());
+        EXPECT_FALSE(mark->activeSelf());
+        EXPECT_EQ(AccountDialogs::Requests().size(), before + (*c.request != '\0' ? 1 : 0));
+        if (*c.request != '\0') {
+            EXPECT_EQ(LastRequest(), c.request);
+        }
+        if (std::string(c.request) == "1 100204") {
+            EXPECT_TRUE(world.harness.StepUntil([] { return FormsWorld::IsOpen(UIFormId::DialogForm); }, 120));
+        }
+        FormsWorld::UI()->CloseAllLoadedUIForms();
+        world.harness.Step(2);
+    }
+}
+
+TEST_F(SettingPanelTaps, MusicAndSoundSwitchTheSaveAndTheirOffMarks) {
+    struct Case {
+        bool music;
+        bool on; // after the tap
+    };
+    Save()->MusicOn(true);
+    Save()->SoundOn(true);
+    GameEntry::LGlobaData->ChangeMusicSetting(true);
+    GameEntry::LGlobaData->ChangeAudioSetting(true);
+    for (const Case& c : {Case{true, false}, Case{false, false}, Case{true, true}, Case{false, true}}) {
+        SCOPED_TRACE(std::string(c.music ? "music" : "sound") + (c.on ? " on" : " off"));
+        Tap(c.music ? panel->musicBtn() : panel->soundBtn());
+        EXPECT_EQ(c.music ? Save()->MusicOn() : Save()->SoundOn(), c.on);
+        EXPECT_EQ(c.music ? GameEntry::LGlobaData->OpenMusic() : GameEntry::LGlobaData->OpenAudio(), c.on);
+        EXPECT_EQ((c.music ? panel->musicOff() : panel->soundOff())->activeSelf(), !c.on);
+    }
+}
+
+} // namespace
