@@ -13,7 +13,7 @@ void FirebaseManager::OnCreated() {
     std::weak_ptr<Pending> pending = m_pending;
     m_logToken =
         Engine::Log::Subscribe([pending](Engine::LogLevel level, std::string_view category, std::string_view text) {
-            if (level != Engine::LogLevel::Error && level != Engine::LogLevel::Exception) {
+            if (level != Engine::LogLevel::Exception) {
                 return;
             }
             if (auto queue = pending.lock()) {
@@ -37,7 +37,7 @@ void FirebaseManager::OnDestroyed() {
 
 void FirebaseManager::ProcessExceptionReport(std::string_view message, std::string_view stackTrace,
                                              Engine::LogLevel type) {
-    if (type != Engine::LogLevel::Error && type != Engine::LogLevel::Exception) {
+    if (type != Engine::LogLevel::Exception) {
         return;
     }
     Push(*m_pending, {std::string(message), std::string(stackTrace)});

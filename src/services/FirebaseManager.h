@@ -1,4 +1,4 @@
-// The crash-report hook: while it exists, every error and exception the engine logs becomes a non-fatal
+// The crash-report hook: while it exists, every exception the engine logs becomes a non-fatal
 // crash report. Log notices may come from any thread; they are queued and reported on the main thread.
 #pragma once
 

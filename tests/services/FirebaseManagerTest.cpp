@@ -50,7 +50,7 @@ protected:
     bool mainThread = true;
 };
 
-TEST_F(CrashReports, ErrorsFromAnyThreadAreReportedOnTheMainThread) {
+TEST_F(CrashReports, ExceptionsFromAnyThreadAreReportedOnTheMainThread) {
     ASSERT_NE(FirebaseManager::Instance(), nullptr);
     std::thread worker([] {
         Engine::Log::Error("Worker", "disk full");
@@ -61,18 +61,18 @@ TEST_F(CrashReports, ErrorsFromAnyThreadAreReportedOnTheMainThread) {
     EXPECT_TRUE(Lines().empty()) << "nothing is reported on the logging thread";
     harness.Step(1);
 
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"[Worker] disk full", "bad cast"}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"bad cast"})) << "errors and warnings are not crash reports";
     EXPECT_TRUE(mainThread);
-    EXPECT_EQ(FirebaseManager::Instance()->reportedCount(), 2u);
+    EXPECT_EQ(FirebaseManager::Instance()->reportedCount(), 1u);
     for (const CrashReport& report : reports) {
         EXPECT_EQ(report.exceptionMessage.rfind("Error: ", 0), 0u) << report.exceptionMessage;
     }
 
     // Before the crash-report kit is ready nothing is sent.
     SdkManager::firebaseInitSuccess = false;
-    Engine::Log::Error("Main", "early");
+    Engine::Log::Write(Engine::LogLevel::Exception, "", "early");
     harness.Step(1);
-    EXPECT_EQ(Lines().size(), 2u);
+    EXPECT_EQ(Lines().size(), 1u);
 }
 
 } // namespace
