@@ -2,20 +2,19 @@
 
 #include "frame/DebugUtils.h"
 #include "platform/art/ArtLibrary.h"
+#include "platform/art/ArtSpriteLookup.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Runtime.h"
 #include "platform/ui/Sprite.h"
 
-#include <map>
 
 namespace Korvani::Plinthra {
 
 struct ArtSprites::Impl {
     Engine::ArtLibrary art;
     Engine::Renderer* renderer = nullptr;
-    std::map<std::string, Engine::SpritePtr, std::less<>> made;
     bool loaded = false;
 };
 
@@ -45,26 +44,12 @@ void ArtSprites::Awake() {
     }
     m_impl->renderer = renderer;
     m_impl->loaded = true;
-    Impl* impl = m_impl.get();
-    Engine::SpriteProvider::Set([impl](std::string_view key) -> Engine::SpritePtr {
-        if (auto it = impl->made.find(key); it != impl->made.end()) {
-            return it->second;
-        }
-        const Engine::ArtImage* image = impl->art.Image(key);
-        if (image == nullptr || image->Empty()) {
-            return nullptr;
-        }
-        auto sprite = Engine::Sprite::FromPixels(std::string(key), *impl->renderer, image->width, image->height,
-                                                 image->rgba.data());
-        impl->made.emplace(std::string(key), sprite);
-        return sprite;
-    });
+    Engine::SpriteProvider::Set(Engine::ArtSpriteLookup(m_impl->art, *m_impl->renderer));
 }
 
 void ArtSprites::OnDestroy() {
     if (m_impl->loaded) {
         Engine::SpriteProvider::Reset();
-        m_impl->made.clear();
         m_impl->art.ReleaseTextures();
         m_impl->loaded = false;
     }
