@@ -1,5 +1,5 @@
 // The executable: reads the flags, opens a window or runs headless, and drives the engine loop.
-#include "frame/GameSetup.h"
+#include "app/GameSetup.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Runtime.h"
 

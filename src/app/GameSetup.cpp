@@ -1,5 +1,6 @@
-#include "frame/GameSetup.h"
+#include "app/GameSetup.h"
 
+#include "app/GameTypes.h"
 #include "forms/AddressableConfig.h"
 #include "forms/AddressableResourceComponent.h"
 #include "forms/ArtSprites.h"
@@ -105,6 +106,7 @@ void BuildLauncher() {
 } // namespace
 
 void RegisterGameScenes() {
+    RegisterGameTypes();
     Engine::World::RegisterScene(kLauncherScene, BuildLauncher);
     Engine::SceneFiles::Install();
     Engine::ComponentRegistry::Register<AddressableConfig>("AddressableConfig");
