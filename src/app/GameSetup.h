@@ -1,4 +1,4 @@
-// What the executable and the test harness call to make the game known to the engine: its scenes,
+// What the executable and the test harness call to make the game known to the engine: its types and scenes,
 // starting with the start scene "Launcher".
 #pragma once
 

@@ -1,10 +1,10 @@
 // The board's four colour skills (fire, flash, ice, wind) and the in-level boosters that change the ready
 // bubble. Every delayed step raises the pending-removal count when it is scheduled and releases it when it
 // runs, so the last one settles the shot.
+#include "board/BoardEvents.h"
 #include "board/Bubble.h"
 #include "board/BubbleTypes.h"
 #include "board/Cell.h"
-#include "board/GameFormUpdateReadyBubbleEventArgs.h"
 #include "board/GameLogic.h"
 #include "forms/MaskForm.h"
 #include "frame/DebugUtils.h"

@@ -1,8 +1,8 @@
 #include "forms/FormBase.h"
 
 #include "forms/AssetKeyLoadHelper.h"
-#include "forms/CloseUIFormEventArgs.h"
 #include "forms/FormBgCloseBtn.h"
+#include "forms/FormEvents.h"
 #include "forms/UIExtension.h"
 #include "frame/DebugUtils.h"
 #include "frame/GameEntry.h"

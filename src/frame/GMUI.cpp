@@ -2,10 +2,9 @@
 
 #include "board/LevelManager.h"
 #include "frame/DebugUtils.h"
+#include "frame/FrameEvents.h"
 #include "frame/GMConfigManager.h"
 #include "map/LifeManager.h"
-#include "map/MainFormRefreshUserPosGMEventArgs.h"
-#include "map/MainFormSetLevelActivityEventArgs.h"
 #include "platform/core/Time.h"
 #include "platform/framework/GameEvent.h"
 #include "platform/scene/GameObject.h"

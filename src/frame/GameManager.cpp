@@ -1,8 +1,8 @@
 #include "frame/GameManager.h"
 
 #include "forms/UIExtension.h"
-#include "frame/CheckForceUpdateEventArgs.h"
 #include "frame/DebugUtils.h"
+#include "frame/FrameEvents.h"
 #include "frame/GameEntry.h"
 #include "frame/GlobalVariables.h"
 #include "frame/NetworkConfig.h"

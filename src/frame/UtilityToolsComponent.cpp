@@ -1,8 +1,8 @@
 #include "frame/UtilityToolsComponent.h"
 
-#include "forms/BackFormEventArgs.h"
-#include "forms/CloseUIFormEventArgs.h"
+#include "forms/FormEvents.h"
 #include "forms/UIExtension.h"
+#include "frame/FrameEvents.h"
 #include "frame/GameEntry.h"
 #include "frame/LanguageManager.h"
 #include "frame/datatable/DRLanguageconfig.h"

@@ -1,8 +1,6 @@
 #include "levelscreens/GameSkillBtn.h"
 
-#include "board/GameFormChargeSkillEventArgs.h"
-#include "board/GameFormEmptyAllSkillsEventArgs.h"
-#include "board/GameFormFillSkillEventArgs.h"
+#include "board/BoardEvents.h"
 #include "board/GameLogic.h"
 #include "board/LevelData.h"
 #include "forms/MaskForm.h"

@@ -13,9 +13,9 @@
 #include "platform/templates/Template.h"
 #include "platform/ui/Button.h"
 #include "playerdata/AccountDialogs.h"
-#include "playerdata/AccountRefreshEventArgs.h"
 #include "playerdata/KVAppleHelper.h"
 #include "playerdata/NetworkChecker.h"
+#include "playerdata/PlayerDataEvents.h"
 #include "playerdata/UserDataManager.h"
 
 namespace Korvani::Plinthra {

@@ -9,9 +9,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "playerdata/AccountDialogs.h"
-#include "playerdata/AccountRefreshEventArgs.h"
-#include "playerdata/LoginSuccessEventArgs.h"
 #include "playerdata/NetworkChecker.h"
+#include "playerdata/PlayerDataEvents.h"
 #include "playerdata/UserDataManager.h"
 
 namespace Korvani::Plinthra {

@@ -7,8 +7,8 @@
 #include "platform/core/Device.h"
 #include "platform/storage/SaveSerializer.h"
 #include "playerdata/UserDataManager.h"
+#include "services/ServiceEvents.h"
 #include "services/analytics/TALogUserPropertyManager.h"
-#include "services/analytics/TaInitFinishEventArgs.h"
 
 #include <limits>
 

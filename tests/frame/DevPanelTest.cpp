@@ -2,12 +2,12 @@
 // never reaches the log; the panel's level, diamond and time-scale rows within their bounds; and a save
 // changed through the panel is never uploaded, even after the panel is closed.
 #include "board/LevelManager.h"
+#include "frame/FrameEvents.h"
 #include "frame/GMConfigManager.h"
 #include "frame/GMPWForm.h"
 #include "frame/GMUI.h"
 #include "frame/GameEntry.h"
 #include "frame/GameSettings.h"
-#include "map/MainFormRefreshUserPosGMEventArgs.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/framework/CoreComponents.h"

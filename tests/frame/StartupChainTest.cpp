@@ -1,4 +1,4 @@
-#include "forms/LoadingFormUpdateProgressEventArgs.h"
+#include "forms/FormEvents.h"
 #include "forms/UIExtension.h"
 #include "frame/GameEntry.h"
 #include "frame/NetworkConfig.h"

@@ -6,7 +6,7 @@
 #include "platform/core/Log.h"
 #include "playerdata/AccountManager.h"
 #include "playerdata/KVAppleHelper.h"
-#include "playerdata/UnDeleteAccountEventArgs.h"
+#include "playerdata/PlayerDataEvents.h"
 
 namespace Korvani::Plinthra {
 

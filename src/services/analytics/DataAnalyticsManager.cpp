@@ -1,7 +1,7 @@
 #include "services/analytics/DataAnalyticsManager.h"
 
 #include "frame/DebugUtils.h"
-#include "services/analytics/TaLogEventArgs.h"
+#include "services/ServiceEvents.h"
 
 void DataAnalyticsManager::Init() {
     if (IsListening()) {

@@ -1,4 +1,4 @@
-#include "forms/LoadingFormUpdateProgressEventArgs.h"
+#include "forms/FormEvents.h"
 
 #include "frame/DebugUtils.h"
 
