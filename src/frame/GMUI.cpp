@@ -133,7 +133,6 @@ bool GMUI::SetLevel(int level) {
     for (int i = 1; i < level; ++i) {
         manager->SetLevelStar(i, 3);
     }
-    GMConfigManager::MarkSaveChanged();
     if (auto* events = Framework::Events()) {
         events->Fire(nullptr, MainFormRefreshUserPosGMEventArgs::Acquire());
     }
@@ -152,7 +151,6 @@ void GMUI::OnClickLife() {
     auto* lives = LifeManager::Instance();
     if (auto n = text != nullptr ? ParseInt(*text) : std::nullopt; n && lives != nullptr) {
         lives->AddUserLife(*n, false, true);
-        GMConfigManager::MarkSaveChanged();
     }
 }
 
@@ -161,7 +159,6 @@ void GMUI::OnClickGold() {
     auto* manager = UserDataManager::Instance();
     if (auto n = text != nullptr ? ParseInt(*text) : std::nullopt; n && manager != nullptr) {
         if (manager->AddGold(*n, true)) {
-            GMConfigManager::MarkSaveChanged();
         }
     }
 }
