@@ -158,8 +158,8 @@ void GMUI::OnClickGold() {
     const std::string* text = TextOf(goldIpt);
     auto* manager = UserDataManager::Instance();
     if (auto n = text != nullptr ? ParseInt(*text) : std::nullopt; n && manager != nullptr) {
-        if (manager->AddGold(*n, true)) {
-        }
+        // A spend beyond the stock is refused by the save manager; the panel shows nothing for it.
+        (void)manager->AddGold(*n, true);
     }
 }
 
