@@ -7,10 +7,13 @@
 #include "frame/datatable/DRUISound.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/DataFolder.h"
+#include "platform/core/Time.h"
 #include "platform/framework/DataTable.h"
 #include "platform/framework/SettingComponent.h"
 #include "platform/framework/SoundComponent.h"
+#include "platform/scene/Runtime.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace Korvani::Plinthra {
@@ -37,6 +40,21 @@ bool OpenAudio() {
 
 bool OpenMusic() {
     return GameEntry::LGlobaData == nullptr || GameEntry::LGlobaData->OpenMusic();
+}
+
+// The record of UI sounds; each run starts with an empty one.
+struct PlayedRecord {
+    std::uint64_t session = 0;
+    std::deque<SoundExtension::PlayedUISound> sounds;
+};
+
+PlayedRecord& PlayedThisRun() {
+    static PlayedRecord record;
+    if (record.session != Engine::Runtime::Session()) {
+        record = PlayedRecord{};
+        record.session = Engine::Runtime::Session();
+    }
+    return record;
 }
 
 void StoreSetting(const std::function<void(Framework::SettingComponent&)>& store) {
@@ -87,7 +105,19 @@ int SoundExtension::PlayUISound(Framework::SoundComponent* soundComponent, int u
     const std::string asset = AssetUtility::GetUISoundAsset(row->AssetName());
     const int serialId =
         soundComponent->PlaySound(ResolveAsset(asset), std::string(GroupName(SoundGroup::UISound)), params);
-    return serialId > 0 ? serialId : 0;
+    if (serialId <= 0) {
+        return 0;
+    }
+    auto& played = PlayedThisRun().sounds;
+    played.push_back({uiSoundId, Engine::Time::unscaledTime(), params.volumeInSoundGroup});
+    if (played.size() > kPlayedUISoundsKept) {
+        played.pop_front();
+    }
+    return serialId;
+}
+
+std::deque<SoundExtension::PlayedUISound> SoundExtension::PlayedUISounds() {
+    return PlayedThisRun().sounds;
 }
 
 std::optional<int> SoundExtension::PlayBGMMusic(Framework::SoundComponent* soundComponent, int musicId) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <any>
+#include <cstddef>
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +19,15 @@ namespace Korvani::Plinthra {
 class SoundExtension {
 public:
     enum class SoundGroup { Music = 0, Sound = 1, UISound = 2 };
+
+    // One UI sound that started: its sound-table row, the unscaled time of the run when it started and its
+    // volume in the group (0 with the sound switch off).
+    struct PlayedUISound {
+        int uiSoundId = 0;
+        double time = 0.0;
+        float volume = 0.0f;
+    };
+    static constexpr std::size_t kPlayedUISoundsKept = 256;
     [[nodiscard]] static std::string_view GroupName(SoundGroup group) noexcept;
 
     // Serial id of the sound, 0 when the table or row is missing. Sound switch off: it plays at volume 0.
@@ -34,6 +45,8 @@ public:
     static void SetVolume(const std::string& soundGroupName, float volume);
 
     [[nodiscard]] static std::optional<int> MusicSerialId() noexcept { return s_MusicSerialId; }
+    // The UI sounds started in this run, oldest first; only the last kPlayedUISoundsKept are kept.
+    [[nodiscard]] static std::deque<PlayedUISound> PlayedUISounds();
     // The file behind an "Assets/Plinthra/Audio/..." path: the catalogue's when it has one, else the sound
     // generated for it (same folder and name, ".wav") in the asset folder.
     [[nodiscard]] static std::filesystem::path ResolveAsset(std::string_view assetPath);

@@ -1,16 +1,22 @@
+#include "board/LevelData.h"
 #include "frame/GameComponents.h"
+#include "frame/GameEndType.h"
 #include "frame/GameEntry.h"
+#include "frame/Global.h"
 #include "frame/LoadedTables.h"
 #include "frame/SoundExtension.h"
 #include "frame/datatable/DRMusic.h"
 #include "frame/datatable/DRUISound.h"
+#include "platform/core/Time.h"
 #include "platform/framework/SettingComponent.h"
 #include "platform/framework/SoundComponent.h"
 #include "playerdata/UserDataManager.h"
+#include "support/BoardHarness.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace Korvani::Plinthra;
@@ -178,3 +184,59 @@ TEST(SoundSettings, StoppedMusicFadesOutAndIsForgotten) {
 }
 
 } // namespace
+
+namespace Korvani::Plinthra {
+namespace {
+
+// The winning shot of a small level, with the sound switch on and off: the pops come before the win, each
+// once the shot is fired, and at the row's volume only with the switch on.
+TEST(PlayedUISounds, AWinningShotPlaysItsPopsThenTheWin) {
+    constexpr int kBubblePop = 4;
+    constexpr int kLevelWin = 18;
+    struct Case {
+        const char* name;
+        bool soundOn;
+        float volume;
+    };
+    for (const Case& c : {Case{"sound on", true, 1.0f}, Case{"sound off", false, 0.0f}}) {
+        SCOPED_TRACE(c.name);
+        ::Plinthra::Test::BoardHarness board;
+        ASSERT_TRUE(board.ready());
+        ASSERT_TRUE(board.EnterBoard(
+            ::Plinthra::Test::BoardHarness::Fixture({{1, 1, 0, 0, 0, 3}, {102}}, {1, 1, 1}, "Pet", 1, 1)));
+        ASSERT_NE(GameEntry::LGlobaData, nullptr);
+        GameEntry::LGlobaData->ChangeAudioSetting(c.soundOn);
+        const double firedAt = Engine::Time::unscaledTime();
+        board.Shoot(0, 2);
+        ASSERT_TRUE(board.game().StepUntil([] { return Global::GameStatus == GameEndType::GameWin; }, 600));
+        board.game().Step(2);
+
+        std::vector<SoundExtension::PlayedUISound> afterShot;
+        for (const auto& played : SoundExtension::PlayedUISounds()) {
+            if (played.time >= firedAt) {
+                afterShot.push_back(played);
+            }
+        }
+        const auto first = [&afterShot](int id) {
+            return std::find_if(afterShot.begin(), afterShot.end(),
+                                [id](const SoundExtension::PlayedUISound& p) { return p.uiSoundId == id; });
+        };
+        const auto pop = first(kBubblePop);
+        const auto win = first(kLevelWin);
+        ASSERT_NE(pop, afterShot.end()) << "the match pops";
+        ASSERT_NE(win, afterShot.end()) << "the level is won";
+        EXPECT_LT(pop - afterShot.begin(), win - afterShot.begin());
+        EXPECT_LE(pop->time, win->time);
+        EXPECT_EQ(std::count_if(afterShot.begin(), afterShot.end(),
+                                [](const SoundExtension::PlayedUISound& p) { return p.uiSoundId == kLevelWin; }),
+                  1);
+        EXPECT_FLOAT_EQ(pop->volume, c.volume);
+        EXPECT_FLOAT_EQ(win->volume, c.volume);
+        for (std::size_t i = 1; i < afterShot.size(); ++i) {
+            EXPECT_LE(afterShot[i - 1].time, afterShot[i].time) << "oldest first";
+        }
+    }
+}
+
+} // namespace
+} // namespace Korvani::Plinthra

@@ -268,6 +268,15 @@ void Body::SetMaterial(const PhysicsMaterial& material) {
     }
 }
 
+PhysicsMaterial Body::material() const {
+    if (const b2Body* body = Live(m_impl)) {
+        if (const b2Fixture* f = body->GetFixtureList()) {
+            return {f->GetFriction(), f->GetRestitution()};
+        }
+    }
+    return {};
+}
+
 void Body::OnTriggerEnter(EnterHandler handler) {
     if (m_impl) {
         m_impl->onEnter = std::move(handler);

@@ -62,6 +62,8 @@ public:
     // Applies to every shape of the body.
     void SetTrigger(bool trigger);
     void SetMaterial(const PhysicsMaterial& material);
+    // The material of the body's first shape (SetMaterial gives every shape the same); the default without one.
+    [[nodiscard]] PhysicsMaterial material() const;
 
     // Called after a step for each body that started to overlap one of this body's trigger shapes (or whose
     // trigger shape started to overlap this body), once per pair and step.
