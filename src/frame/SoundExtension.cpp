@@ -75,6 +75,11 @@ std::filesystem::path SoundExtension::ResolveAsset(std::string_view assetPath) {
     return file;
 }
 
+int SoundExtension::PlayUISound(Framework::SoundComponent* soundComponent, UISoundId uiSoundId,
+                                const std::any& userData, bool loop) {
+    return PlayUISound(soundComponent, static_cast<int>(uiSoundId), userData, loop);
+}
+
 int SoundExtension::PlayUISound(Framework::SoundComponent* soundComponent, int uiSoundId, const std::any&, bool loop) {
     const DRUISound* row = FindRow<DRUISound>(uiSoundId);
     if (row == nullptr || soundComponent == nullptr) {
@@ -88,6 +93,10 @@ int SoundExtension::PlayUISound(Framework::SoundComponent* soundComponent, int u
     const int serialId =
         soundComponent->PlaySound(ResolveAsset(asset), std::string(GroupName(SoundGroup::UISound)), params);
     return serialId > 0 ? serialId : 0;
+}
+
+std::optional<int> SoundExtension::PlayBGMMusic(Framework::SoundComponent* soundComponent, MusicId musicId) {
+    return PlayBGMMusic(soundComponent, static_cast<int>(musicId));
 }
 
 std::optional<int> SoundExtension::PlayBGMMusic(Framework::SoundComponent* soundComponent, int musicId) {
