@@ -5,6 +5,7 @@
 #include "forms/AddressableResourceComponent.h"
 #include "forms/ArtSprites.h"
 #include "forms/UIFormSetup.h"
+#include "frame/DebugUtils.h"
 #include "frame/GMConfigManager.h"
 #include "frame/GameComponents.h"
 #include "frame/GameEntry.h"
@@ -24,7 +25,6 @@
 #include "frame/procedure/ProcedureSplash.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/SceneFiles.h"
-#include "platform/core/Log.h"
 #include "platform/framework/CoreComponents.h"
 #include "platform/framework/DataTable.h"
 #include "platform/framework/GameEvent.h"
@@ -69,7 +69,7 @@ void BuildLauncher() {
     auto* setting = add.operator()<SettingComponent>("Setting");
     DataStore::JsonSettingHelper::Register();
     if (setting->UseHelper(DataStore::JsonSettingHelper::kTypeName) && !setting->Helper().Load()) {
-        Engine::Log::Warning("Setting", "settings file could not be loaded; starting with defaults");
+        DebugUtils::Warning("Setting", "settings file could not be loaded; starting with defaults");
     }
     add.operator()<SoundComponent>("Sound");
     // The sprites first, so the forms and the mask find their pictures.

@@ -640,7 +640,7 @@ void Bubble::ChangeCrystalBubbleToStandardBubble(int color) {
     _color = color;
     _type = std::string(BT::BUBBLE);
     SetSprite("bubble_" + std::to_string(color));
-    (void)SoundExtension::PlayUISound(GameEntry::Sound, 34);
+    (void)SoundExtension::PlayUISound(GameEntry::Sound, UISoundId::CrystalChange);
     BreakEffect(GameLogic::Instance()->crystalEff);
 }
 

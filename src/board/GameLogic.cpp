@@ -14,6 +14,7 @@
 #include "forms/MaskForm.h"
 #include "forms/SceneLoadManager.h"
 #include "forms/UIExtension.h"
+#include "frame/BoosterId.h"
 #include "frame/DebugUtils.h"
 #include "frame/DelayUtils.h"
 #include "frame/GameEntry.h"
@@ -26,7 +27,6 @@
 #include "map/AchievementManager.h"
 #include "map/LifeManager.h"
 #include "map/SuperStreakManager.h"
-#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/framework/DataTable.h"
@@ -758,7 +758,7 @@ namespace {
 // The switch bubble's score; the shared configuration does not carry it yet.
 constexpr int kSwitchBubbleScore = 50;
 
-int PlaySound(int id) {
+int PlaySound(UISoundId id) {
     return SoundExtension::PlayUISound(GameEntry::Sound, id);
 }
 
@@ -852,7 +852,7 @@ void GameLogic::AttachShootBubble(int row, int col) {
     if (DragonEggUsed) {
         DragonEggUsed = false;
         SpawnEffect(dragonEggLightEff, cellObject, {}, 1.0f);
-        PlaySound(35);
+        PlaySound(UISoundId::DragonEggLand);
         LevelDelay(
             1.0f,
             [this, row, col] {
@@ -861,11 +861,11 @@ void GameLogic::AttachShootBubble(int row, int col) {
                 AddCombo();
             },
             true);
-        LogBoosterUse(1004);
+        LogBoosterUse(BoosterId::DragonEgg);
         return;
     }
     if (ColorBallUsed) {
-        PlaySound(31);
+        PlaySound(UISoundId::ColorBallHit);
         SpawnEffect(shineColorEff, cellObject, {}, 1.1f);
         _hitDeathBubble = FindHitDeathBubble(row, col);
         _hitEmptySkillBubble = FindHitEmptySkillBubble(row, col);
@@ -877,7 +877,7 @@ void GameLogic::AttachShootBubble(int row, int col) {
             ExplodeSkillBubbles();
         }
         AddCombo();
-        LogBoosterUse(1003);
+        LogBoosterUse(BoosterId::ColorBall);
         return;
     }
     if (shot->BubbleType() == BT::SKILL_BUBBLE) {
@@ -903,7 +903,7 @@ void GameLogic::AttachShootBubble(int row, int col) {
     const bool t = HasThornNearBy(row, col);
     if (!a && !b && !bubbleMatched) {
         Combo(0);
-        PlaySound(29);
+        PlaySound(UISoundId::ShotMiss);
     }
     DoBubbleHitMove(row, col);
     if (a || b || _hitDeathBubble || _hitEmptySkillBubble || t) {
@@ -978,7 +978,7 @@ bool GameLogic::FindHitCloudBubble(int row, int col) {
     if (!FindHitOfType(row, col, BT::CLOUD_BUBBLE, "findHitCloudBubble")) {
         return false;
     }
-    PlaySound(3);
+    PlaySound(UISoundId::CloudRemove);
     return true;
 }
 
@@ -1066,9 +1066,9 @@ void GameLogic::RemoveMatchBubbles(int startRow, int startCol, int color, int th
         }
     }
     if (colourCloud) {
-        PlaySound(3);
+        PlaySound(UISoundId::CloudRemove);
     }
-    PlaySound(4);
+    PlaySound(UISoundId::BubblePop);
     ShowExtraScore({(minX + maxX) / 2.0f, minY, 0.0f}, sum * _combo, popupDelay);
 }
 
@@ -1084,7 +1084,7 @@ void GameLogic::ProcessColorBubble(int row, int col) {
             RemoveMatchBubbles(b->Row(), b->Col(), b->Color(), 1);
         }
     }
-    PlaySound(32);
+    PlaySound(UISoundId::ColorBallBurst);
     if (list.empty()) {
         DropUnconnectedBubbles();
     }
@@ -1235,7 +1235,7 @@ void GameLogic::DoRemoveBubble(Bubble* bubble, bool force, bool processRemoveCou
         if (hasStar) {
             RemoveStar(bubble);
         }
-        PlaySound(8);
+        PlaySound(UISoundId::AnimalRescued);
     } else if (type == BT::SKILL_BUBBLE) {
         if (hasStar) {
             RemoveStar(bubble);
@@ -1248,13 +1248,13 @@ void GameLogic::DoRemoveBubble(Bubble* bubble, bool force, bool processRemoveCou
     } else if (type == BT::LOCK_BUBBLE) {
         s = starRule(Config::IceBubbleScore);
         bubble->RemoveChain(0.0f);
-        PlaySound(38);
+        PlaySound(UISoundId::ChainBreak);
     } else if (type == BT::ICE_BUBBLE && !force && !skill) {
         bubble->RemoveIce();
         bubble->Removed(false);
         if (!IceBreakEffectPlayed) {
             IceBreakEffectPlayed = true;
-            PlaySound(5);
+            PlaySound(UISoundId::IceBreak);
         }
         if (processRemoveCount) {
             ReleaseRemoval();
@@ -1271,7 +1271,7 @@ void GameLogic::DoRemoveBubble(Bubble* bubble, bool force, bool processRemoveCou
         near();
         if (add) {
             BallNum(_ballNum + 2);
-            PlaySound(40);
+            PlaySound(UISoundId::ShotsPlus);
         } else {
             BallNum(_ballNum - 2);
             if (_ballNum <= 0) {
@@ -1285,7 +1285,7 @@ void GameLogic::DoRemoveBubble(Bubble* bubble, bool force, bool processRemoveCou
             } else if (_ballNum == 1) {
                 _shootBubbleList.clear();
             }
-            PlaySound(39);
+            PlaySound(UISoundId::ShotsMinus);
         }
         auto* e = GameFormBallNumChangeEventArgs::Acquire();
         e->add = add;
@@ -1324,7 +1324,7 @@ void GameLogic::DoRemoveBubble(Bubble* bubble, bool force, bool processRemoveCou
         }
         charge();
         if (type == BT::CLOUD_BUBBLE) {
-            PlaySound(3);
+            PlaySound(UISoundId::CloudRemove);
         }
     } else if (type == BT::EMPTY_SKILL_BUBBLE) {
         FireEvent(GameFormEmptyAllSkillsEventArgs::Acquire());
@@ -1446,7 +1446,7 @@ void GameLogic::RemoveChain(Bubble* startBubble) {
     for (const int v : rings) {
         LevelDelay(
             startBubble->RemoveDelayTM() + Config::CHAIN_REMOVE_DELAY_BASE * static_cast<float>(v),
-            [] { PlaySound(38); }, true);
+            [] { PlaySound(UISoundId::ChainBreak); }, true);
     }
 }
 
@@ -1476,7 +1476,7 @@ void GameLogic::RemoveNearbyGiftBubbles(int row, int col, int color) {
         }
     }
     if (any) {
-        PlaySound(42);
+        PlaySound(UISoundId::GiftOpen);
     }
 }
 
@@ -1492,13 +1492,13 @@ void GameLogic::RemoveStar(Bubble* bubble) {
     auto* e = GameFormCollectStarEventArgs::Acquire();
     e->pos = bubble->WorldPosition();
     FireEvent(e);
-    PlaySound(11);
+    PlaySound(UISoundId::StarCollect);
     ++_collectingCount;
 }
 
 void GameLogic::ChargeSkill(int color) {
     // Only the four skill colours have a button to charge.
-    if (color < 1 || color > 4 || _skillUsed) {
+    if (!SkillColor::IsSkill(color) || _skillUsed) {
         return;
     }
     auto* e = GameFormChargeSkillEventArgs::Acquire();
@@ -1507,7 +1507,7 @@ void GameLogic::ChargeSkill(int color) {
 }
 
 void GameLogic::FillSkill(int color) {
-    if (color < 1 || color > 4) {
+    if (!SkillColor::IsSkill(color)) {
         return;
     }
     auto* e = GameFormFillSkillEventArgs::Acquire();
@@ -1684,7 +1684,7 @@ void GameLogic::DropBubble(Bubble* bubble) {
     };
     if (type == BT::ANIMAL_BUBBLE) {
         scoreNow(Config::AnimalBubbleScore);
-        PlaySound(8);
+        PlaySound(UISoundId::AnimalRescued);
         SpawnEffect(shine2, bubble->gameObject()->parent(), bubble->transform().localPosition, 1.0f);
         auto* e = GameFormCollectAnimalEventArgs::Acquire();
         e->pos = bubble->WorldPosition();
@@ -1752,7 +1752,7 @@ void GameLogic::ResetCurrentRowTotal() {
 }
 
 void GameLogic::DragonEggRemove(int row, int col) {
-    PlaySound(36);
+    PlaySound(UISoundId::DragonEggBlast);
     int r0 = 0;
     for (int r = row + 4; r >= 0; --r) {
         bool occupied = false;
@@ -1847,7 +1847,7 @@ void GameLogic::LevelWin() {
     _levelComplete = _gameWin = true;
     MaskForm::Show();
     SoundExtension::RefreshBGMMusicMute(GameEntry::Sound, true);
-    PlaySound(51);
+    PlaySound(UISoundId::LevelComplete);
     for (int c = 1; c <= _levelData.ColorNum; ++c) {
         m_colors.AddColor(c);
     }
@@ -1883,13 +1883,13 @@ void GameLogic::DropAllBubbles() {
 }
 
 void GameLogic::ShootRestBubbles() {
-    PlaySound(50);
+    PlaySound(UISoundId::BonusShotsStart);
     m_rewardCount = 0;
     if (_ballNum == 0) {
         CheckGameFinish();
         return;
     }
-    PlaySound(15);
+    PlaySound(UISoundId::BonusShotsFly);
     const std::uint64_t serial = m_levelSerial;
     m_rewardInterval = DelayUtils::Interval(
         0.02f,
@@ -1918,7 +1918,7 @@ void GameLogic::ShootRestBubbles() {
                 ++m_rewardCount;
                 landed->ShowRewardExplodeScore(m_rewardCount * 1000);
                 AddScore(m_rewardCount * 1000);
-                PlaySound(16);
+                PlaySound(UISoundId::BonusShotBurst);
                 if (_droppingBubbleCount <= 0) {
                     CheckGameFinish();
                 }
@@ -1927,7 +1927,7 @@ void GameLogic::ShootRestBubbles() {
             DecreaseBubbleNoWarn();
             FireEvent(GameFormShootLaunchBubbleEventArgs::Acquire());
             ++_droppingBubbleCount;
-            PlaySound(2);
+            PlaySound(UISoundId::Shoot);
         },
         false);
 }
@@ -1981,13 +1981,13 @@ void GameLogic::RefreshStar() {
 }
 
 void GameLogic::DoGameWin() {
-    Engine::Log::Info("GameWin", "GameWin:DoGameWin");
+    DebugUtils::Info("GameWin", "GameWin:DoGameWin");
     Global::GameStatus = GameEndType::GameWin;
     if (auto* lives = LifeManager::Instance()) {
         lives->AddUserLife(1, false, true);
     }
     RefreshStar();
-    Engine::Log::Info("GameWin", "GameWin:star:" + std::to_string(star));
+    DebugUtils::Info("GameWin", "GameWin:star:" + std::to_string(star));
     auto* manager = UserDataManager::Instance();
     auto save = Save();
     const int level = Global::Level;
@@ -2024,9 +2024,9 @@ void GameLogic::DoGameWin() {
             }
         }
     }
-    winEffSerialId = PlaySound(18);
+    winEffSerialId = PlaySound(UISoundId::LevelWin);
     MaskForm::Hide();
-    Engine::Log::Info("GameWin", "GameWin:ShowGameWinDlg");
+    DebugUtils::Info("GameWin", "GameWin:ShowGameWinDlg");
     LevelDelay(
         0.6f, [this] { ShowGameWinDlg(); }, true);
     LogFinishLevel(FinishLevelType::win);
@@ -2045,7 +2045,7 @@ void GameLogic::LevelFail() {
     MaskForm::Show();
     SoundExtension::RefreshBGMMusicMute(GameEntry::Sound, true);
     FireEvent(GameFormGameEndEventArgs::Acquire());
-    PlaySound(17);
+    PlaySound(UISoundId::LevelFail);
     LevelDelay(
         2.0f, [this] { ShowGameFailDlg(); }, true);
     if (UserMapData* map = Snapshot()) {

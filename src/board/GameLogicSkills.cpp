@@ -7,6 +7,7 @@
 #include "board/Cell.h"
 #include "board/GameLogic.h"
 #include "forms/MaskForm.h"
+#include "frame/BoosterId.h"
 #include "frame/DebugUtils.h"
 #include "frame/GameEntry.h"
 #include "frame/SoundExtension.h"
@@ -26,7 +27,7 @@ namespace {
 
 namespace BT = BubbleTypes;
 
-void PlaySkillSound(int id) {
+void PlaySkillSound(UISoundId id) {
     (void)SoundExtension::PlayUISound(GameEntry::Sound, id);
 }
 
@@ -93,18 +94,18 @@ void GameLogic::ProcessSkillBubble(int row, int col) {
     _skillUsed = true;
     const std::string skill = b->Skill();
     if (skill == "fire") {
-        PlaySkillSound(25);
+        PlaySkillSound(UISoundId::SkillFire);
         Cell* cell = GetCell(row, col);
         FireRemove(row, col, cell != nullptr ? cell->transform().position() : b->WorldPosition());
     } else if (skill == "wind") {
-        PlaySkillSound(26);
+        PlaySkillSound(UISoundId::SkillWind);
         b->BubbleType(std::string(BT::BUBBLE));
         WindRemove(row, col);
     } else if (skill == "ice") {
-        PlaySkillSound(27);
+        PlaySkillSound(UISoundId::SkillIce);
         IceRemove(row, col);
     } else if (skill == "flash") {
-        PlaySkillSound(28);
+        PlaySkillSound(UISoundId::SkillFlash);
         b->BubbleType(std::string(BT::BUBBLE));
         b->SetColor(2);
         FlashRemove(row, col);
@@ -116,14 +117,14 @@ void GameLogic::ProcessSkillBubble(int row, int col) {
 
 void GameLogic::ChangeShootBubbleToSkillBubble(int color) {
     Bubble* ready = _readyBubble.Get();
-    if (ready == nullptr || color < 1 || color > 4) {
+    if (ready == nullptr || !SkillColor::IsSkill(color)) {
         return;
     }
     ready->ChangeShootBubbleToSkillBubble(color);
     auto* e = GameFormUpdateReadyBubbleEventArgs::Acquire();
     e->color = color;
     FireEvent(e);
-    PlaySkillSound(23);
+    PlaySkillSound(UISoundId::SkillBubbleReady);
 }
 
 // --- fire ---

@@ -18,7 +18,7 @@ namespace BT = BubbleTypes;
 
 namespace {
 
-int PlaySound(int id, bool loop = false) {
+int PlaySound(UISoundId id, bool loop = false) {
     return SoundExtension::PlayUISound(GameEntry::Sound, id, {}, loop);
 }
 
@@ -69,11 +69,11 @@ void GameLogic::UpdateSpecialBubbles() {
         }
     }
     if (smokeSwitched) {
-        PlaySound(43);
+        PlaySound(UISoundId::SmokeSwitch);
     }
     if (switchTurned) {
         LevelDelay(
-            0.4f, [] { PlaySound(44); }, true);
+            0.4f, [] { PlaySound(UISoundId::SwitchTurn); }, true);
     }
     auto stopFuse = [this] {
         if (_igniteEffectId > 0 && GameEntry::Sound != nullptr) {
@@ -85,7 +85,7 @@ void GameLogic::UpdateSpecialBubbles() {
         DisplayIgniteEffect(false);
         // One fuse sound at a time, however many cannons were lit.
         stopFuse();
-        const int id = PlaySound(45, true);
+        const int id = PlaySound(UISoundId::IgniteFuse, true);
         _igniteEffectId = id > 0 ? id : -1;
     } else {
         stopFuse();
@@ -93,10 +93,10 @@ void GameLogic::UpdateSpecialBubbles() {
     if (_displayCannonShootEffect) {
         DisplayCannonShootEffect(false);
         LevelDelay(
-            0.32f, [] { PlaySound(46); }, true);
+            0.32f, [] { PlaySound(UISoundId::CannonShoot); }, true);
     }
     if (hideSwitched) {
-        PlaySound(47);
+        PlaySound(UISoundId::HideSwitch);
     }
 }
 
@@ -147,7 +147,7 @@ void GameLogic::UpdateVaryBubbleColor() {
         }
     }
     if (changed) {
-        PlaySound(37);
+        PlaySound(UISoundId::VaryChange);
     }
 }
 

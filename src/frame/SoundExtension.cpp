@@ -93,6 +93,11 @@ std::filesystem::path SoundExtension::ResolveAsset(std::string_view assetPath) {
     return file;
 }
 
+int SoundExtension::PlayUISound(Framework::SoundComponent* soundComponent, UISoundId uiSoundId,
+                                const std::any& userData, bool loop) {
+    return PlayUISound(soundComponent, static_cast<int>(uiSoundId), userData, loop);
+}
+
 int SoundExtension::PlayUISound(Framework::SoundComponent* soundComponent, int uiSoundId, const std::any&, bool loop) {
     const DRUISound* row = FindRow<DRUISound>(uiSoundId);
     if (row == nullptr || soundComponent == nullptr) {
@@ -118,6 +123,10 @@ int SoundExtension::PlayUISound(Framework::SoundComponent* soundComponent, int u
 
 std::deque<SoundExtension::PlayedUISound> SoundExtension::PlayedUISounds() {
     return PlayedThisRun().sounds;
+}
+
+std::optional<int> SoundExtension::PlayBGMMusic(Framework::SoundComponent* soundComponent, MusicId musicId) {
+    return PlayBGMMusic(soundComponent, static_cast<int>(musicId));
 }
 
 std::optional<int> SoundExtension::PlayBGMMusic(Framework::SoundComponent* soundComponent, int musicId) {

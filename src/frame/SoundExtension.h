@@ -2,6 +2,8 @@
 // mute and volume, each change stored in the framework's settings.
 #pragma once
 
+#include "frame/SoundId.h"
+
 #include <any>
 #include <cstddef>
 #include <deque>
@@ -31,9 +33,13 @@ public:
     [[nodiscard]] static std::string_view GroupName(SoundGroup group) noexcept;
 
     // Serial id of the sound, 0 when the table or row is missing. Sound switch off: it plays at volume 0.
+    static int PlayUISound(Framework::SoundComponent* soundComponent, UISoundId uiSoundId,
+                           const std::any& userData = {}, bool loop = false);
+    // The same by bare row id, for rows the game does not name.
     static int PlayUISound(Framework::SoundComponent* soundComponent, int uiSoundId, const std::any& userData = {},
                            bool loop = false);
     // Serial id of the new track; nullopt (the current track plays on) when the row is missing.
+    static std::optional<int> PlayBGMMusic(Framework::SoundComponent* soundComponent, MusicId musicId);
     static std::optional<int> PlayBGMMusic(Framework::SoundComponent* soundComponent, int musicId);
     static void StopMusic(Framework::SoundComponent* soundComponent);
     // Mutes "Music" when asked to or when the music switch is off.

@@ -301,7 +301,7 @@ bool GameForm::ShootBubble(int row, int col) {
     }
     ready->Alive(true);
     logic->IceBreakEffectPlayed = false;
-    SoundExtension::PlayUISound(GameEntry::Sound, 2);
+    SoundExtension::PlayUISound(GameEntry::Sound, UISoundId::Shoot);
     logic->Shoot();
     logic->DecreaseBubble();
     Engine::WeakRef<Bubble> waiting;

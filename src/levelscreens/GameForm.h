@@ -5,6 +5,7 @@
 #pragma once
 
 #include "forms/FormBase.h"
+#include "frame/BoosterId.h"
 #include "platform/framework/GameEvent.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/GameObject.h"
@@ -27,7 +28,7 @@ public:
     static constexpr float kLaunchMoveTime = 0.08f;
     // Booster buttons of the bottom panel, bound to the in-level booster rows in order.
     static constexpr int kBoosterCount = 4;
-    static constexpr int kSkillCount = 4;
+    static constexpr int kSkillCount = SkillColor::Count;
     // The next bubble moves into the ready slot after a shot in this time.
     static constexpr float kShootMoveTime = 0.2f;
 

@@ -81,7 +81,7 @@ void GameSkillBtn::AddCharge(int charges) {
     if (!IsFull()) {
         return;
     }
-    SoundExtension::PlayUISound(GameEntry::Sound, 6);
+    SoundExtension::PlayUISound(GameEntry::Sound, UISoundId::SkillFull);
     GameLogic* logic = GameLogic::Instance();
     if (logic->FirstCharge()) {
         logic->FirstCharge(false);

@@ -15,7 +15,7 @@
 
 namespace Korvani::Plinthra {
 namespace {
-constexpr int kStartMusic = 1;
+constexpr MusicId kStartMusic = MusicId::Map;
 } // namespace
 
 void LoginForm::OnInit(const std::any& userData) {
