@@ -246,6 +246,7 @@ bool GameLogic::InitGame() {
         Engine::GameObject::Destroy(probe);
     }
     _lvTotalRowNum = GetLevelTotalRowNum();
+    m_enteredRowNum = _lvTotalRowNum;
     InitSkillList();
     ResetData();
     DelayUtils::Delay(

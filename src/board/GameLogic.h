@@ -202,10 +202,11 @@ public:
     [[nodiscard]] bool HitDeathBubble() const noexcept { return _hitDeathBubble; }
     [[nodiscard]] bool WinDropBubblesDone() const noexcept { return _winDropBubblesDone; }
     // Plays `level` in place of the file's record from the next reset on (level tools and tests), with at
-    // least as many rows as its own map has.
+    // least as many rows as its own map and the entered level's map have; what was played before in place
+    // does not count.
     void UseLevelData(LevelData level) {
         _levelData = std::move(level);
-        _lvTotalRowNum = std::max(_lvTotalRowNum, GetLevelTotalRowNum());
+        _lvTotalRowNum = std::max(m_enteredRowNum, GetLevelTotalRowNum());
     }
 
     // A copy of `item` under `parent` at `localPos`, destroyed after `life` seconds; null without a template.
@@ -378,6 +379,7 @@ private:
 
     std::vector<std::vector<Engine::WeakRef<Cell>>> _bubbleInfo;
     int _lvTotalRowNum = 0;
+    int m_enteredRowNum = 0; // the rows of the level entered last through InitGame
     int _currentRowTotal = 0;
     float _bubbleWorldRadius = 0.0f;
     std::vector<Engine::WeakRef<Cell>> cloudBubbleList;
