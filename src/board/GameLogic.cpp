@@ -262,7 +262,7 @@ void GameLogic::ResetData() {
     m_rewardCount = 0;
     Global::GameStatus = GameEndType::None;
     _hitDeathBubble = false;
-    _removeCount = 0;
+    m_turn.Reset();
     _collectableBubbleNum = 0;
     _shootCount = 1;
     _skillUsed = false;
@@ -270,14 +270,12 @@ void GameLogic::ResetData() {
     _droppingBubble = false;
     _findConnectedBubbleNum = 0;
     _hitEmptySkillBubble = false;
-    _droppingBubbleCount = 0;
     _winDropBubblesDone = false;
     _displayCannonShootEffect = _displayIgniteEffect = false;
     ThreeBallUsed = false;
     _ballNum = _levelData.BallNum;
     GoalNumTotal = 0;
     _levelComplete = _gameWin = _gameFail = false;
-    _collectingCount = 0;
     _goalNum = 0;
     _bubblesMoving = _bubblesMovingUp = false;
     Teaching = false;
@@ -417,7 +415,7 @@ void GameLogic::CreateGameBubbles(Engine::GameObject* bubbleParent, Engine::Game
             }
             cell->CreateBubble();
             if (Bubble* bubble = cell->GetBubble()) {
-                if (bubble->BubbleType() == BT::CANNON_BUBBLE && cannonParent != nullptr) {
+                if (bubble->Kind() == BubbleKind::Cannon && cannonParent != nullptr) {
                     cell->gameObject()->SetParent(cannonParent, true);
                 }
                 CollectableBubbleNum(_collectableBubbleNum + 1);
@@ -465,7 +463,7 @@ void GameLogic::InitSmoke(Engine::GameObject* parent) {
             for (int r = 0; r < static_cast<int>(_bubbleInfo.size()); ++r) {
                 for (int c = 0; c < GetColNum(r); ++c) {
                     Bubble* bubble = GetBubble(r, c);
-                    if (bubble != nullptr && bubble->BubbleType() == BT::SMOKE_BUBBLE) {
+                    if (bubble != nullptr && bubble->Kind() == BubbleKind::Smoke) {
                         CreateSmoke(r, c, smokeLayer);
                     }
                 }
@@ -663,7 +661,7 @@ void GameLogic::Shoot() {
     BubbleShot = true;
     _readyBubble.Reset();
     _skillUsed = false;
-    _bubbleHitMoveCount = 0;
+    m_turn.StartShot();
 }
 
 void GameLogic::DecreaseBubble() {
@@ -717,9 +715,16 @@ bool GameLogic::HasBubble() const {
             if (b == nullptr) {
                 continue;
             }
-            const std::string& t = b->BubbleType();
-            if (t != BT::IRON_BUBBLE && t != BT::DEATH_BUBBLE && t != BT::THORN_BUBBLE && t != BT::CANNON_BUBBLE &&
-                t != BT::SWITCH_BUBBLE && t != BT::COLOR_CLOUD_BUBBLE && t != BT::CLOUD_BUBBLE) {
+            switch (b->Kind()) {
+            case BubbleKind::Iron:
+            case BubbleKind::Death:
+            case BubbleKind::Thorn:
+            case BubbleKind::Cannon:
+            case BubbleKind::Switch:
+            case BubbleKind::ColorCloud:
+            case BubbleKind::Cloud:
+                break;
+            default:
                 return true;
             }
         }
@@ -740,7 +745,7 @@ void GameLogic::RebuildColorSetFromBoard() {
 
 void GameLogic::UpdateShootBubbleColor() {
     Bubble* ready = _readyBubble.Get();
-    if (ready == nullptr || ready->BubbleType() == BT::SKILL_BUBBLE) {
+    if (ready == nullptr || ready->Kind() == BubbleKind::Skill) {
         return;
     }
     const bool clearable = HasBubble();
@@ -762,7 +767,7 @@ void GameLogic::UpdateShootBubbleColor() {
 
 bool GameLogic::CanUseBooster() const {
     return !_changingBubble && !_bubblesMoving && !_levelComplete && !_hitDeathBubble && !BubbleShot && _ballNum >= 1 &&
-           _removeCount <= 0;
+           !m_turn.RemovalsPending();
 }
 
 bool GameLogic::CanUseSkill() const {
@@ -899,7 +904,7 @@ void GameLogic::AttachShootBubble(int row, int col) {
         LogBoosterUse(1003);
         return;
     }
-    if (shot->BubbleType() == BT::SKILL_BUBBLE) {
+    if (shot->Kind() == BubbleKind::Skill) {
         _hitEmptySkillBubble = FindHitEmptySkillBubble(row, col);
         ProcessSkillBubble(row, col);
         AddCombo();
@@ -932,7 +937,7 @@ void GameLogic::AttachShootBubble(int row, int col) {
     } else if (!bubbleMatched) {
         MoveBubbles();
     }
-    if (_removeCount != 0) {
+    if (!m_turn.NoRemovals()) {
         return;
     }
     UpdateVaryBubbleColor();
@@ -957,12 +962,12 @@ void GameLogic::LogBoosterUse(int boosterId) {
         {{"item", std::int64_t{row->Name()}}, {"amount", std::int64_t{1}}, {"price", std::int64_t{row->Price()}}});
 }
 
-bool GameLogic::FindHitOfType(int row, int col, std::string_view type, const char* from) {
+bool GameLogic::FindHitOfType(int row, int col, BubbleKind kind, const char* from) {
     bool found = false;
     for (Bubble* b : HitOrderNeighbours(row, col)) {
-        if (b->BubbleType() == type) {
+        if (b->Kind() == kind) {
             found = true;
-            ++_removeCount;
+            m_turn.AddRemoval();
             DoRemoveBubble(b, true, true, from, false);
         }
     }
@@ -970,7 +975,7 @@ bool GameLogic::FindHitOfType(int row, int col, std::string_view type, const cha
 }
 
 bool GameLogic::FindHitDeathBubble(int row, int col) {
-    if (!FindHitOfType(row, col, BT::DEATH_BUBBLE, "findHitDeathBubble")) {
+    if (!FindHitOfType(row, col, BubbleKind::Death, "findHitDeathBubble")) {
         return false;
     }
     auto* e = GameFormShowDeathEventArgs::Acquire();
@@ -982,7 +987,7 @@ bool GameLogic::FindHitDeathBubble(int row, int col) {
 }
 
 bool GameLogic::FindHitEmptySkillBubble(int row, int col) {
-    if (!FindHitOfType(row, col, BT::EMPTY_SKILL_BUBBLE, "findHitEmptySkillBubble")) {
+    if (!FindHitOfType(row, col, BubbleKind::EmptySkill, "findHitEmptySkillBubble")) {
         return false;
     }
     FireEvent(GameFormEmptyAllSkillsEventArgs::Acquire());
@@ -990,11 +995,11 @@ bool GameLogic::FindHitEmptySkillBubble(int row, int col) {
 }
 
 bool GameLogic::FindHitSmokeBubble(int row, int col) {
-    return FindHitOfType(row, col, BT::SMOKE_BUBBLE, "findHitSmokeBubble");
+    return FindHitOfType(row, col, BubbleKind::Smoke, "findHitSmokeBubble");
 }
 
 bool GameLogic::FindHitCloudBubble(int row, int col) {
-    if (!FindHitOfType(row, col, BT::CLOUD_BUBBLE, "findHitCloudBubble")) {
+    if (!FindHitOfType(row, col, BubbleKind::Cloud, "findHitCloudBubble")) {
         return false;
     }
     PlaySound(3);
@@ -1004,7 +1009,7 @@ bool GameLogic::FindHitCloudBubble(int row, int col) {
 bool GameLogic::FindHitSkillBubble(int row, int col) {
     _hitSkillBubbleTable.clear();
     for (Bubble* b : HitOrderNeighbours(row, col)) {
-        if (b->BubbleType() == BT::SKILL_BUBBLE) {
+        if (b->Kind() == BubbleKind::Skill) {
             _hitSkillBubbleTable.emplace_back(b);
         }
     }
@@ -1015,7 +1020,7 @@ void GameLogic::ExplodeSkillBubbles() {
     const auto table = _hitSkillBubbleTable;
     for (const auto& ref : table) {
         Bubble* b = ref.Get();
-        if (b != nullptr && !b->Removed() && b->BubbleType() == BT::SKILL_BUBBLE) {
+        if (b != nullptr && !b->Removed() && b->Kind() == BubbleKind::Skill) {
             ProcessSkillBubble(b->Row(), b->Col());
         }
     }
@@ -1047,7 +1052,7 @@ void GameLogic::RemoveMatchBubbles(int startRow, int startCol, int color, int th
         q->RemoveDelayTM(
             q->SearchRound() < 4 ? 0.0f : Config::BUBBLE_REMOVE_DELAY_BASE * static_cast<float>(q->SearchRound()));
         group.push_back(q);
-        if (q->BubbleType() != BT::LOCK_BUBBLE && !q->Removed()) {
+        if (q->Kind() != BubbleKind::Lock && !q->Removed()) {
             for (const Neighbour n : kAllNeighbours) {
                 Bubble* next = NeighbourBubble(q->Row(), q->Col(), n);
                 if (next != nullptr && next->IsRemoveable() && next->Color() == color && !next->Searched()) {
@@ -1076,10 +1081,10 @@ void GameLogic::RemoveMatchBubbles(int startRow, int startCol, int color, int th
         maxX = first ? p.x : std::max(maxX, p.x);
         minY = first ? p.y : std::min(minY, p.y);
         first = false;
-        if (b->BubbleType() == BT::LOCK_BUBBLE) {
+        if (b->Kind() == BubbleKind::Lock) {
             RemoveChain(b);
         }
-        colourCloud = colourCloud || b->BubbleType() == BT::COLOR_CLOUD_BUBBLE;
+        colourCloud = colourCloud || b->Kind() == BubbleKind::ColorCloud;
         if (b->Skill() != "flash") {
             RemoveBubble(b, b->RemoveDelayTM(), false);
         }
@@ -1174,10 +1179,10 @@ void GameLogic::RemoveBubble(Bubble* bubble, float tm, bool force) {
         return;
     }
     // A bubble freed from its chain in this shot is refused by the removal; it is not counted either.
-    if (bubble->BubbleType() == BT::BUBBLE && bubble->LockGroup() >= 0) {
+    if (bubble->Kind() == BubbleKind::Bubble && bubble->LockGroup() >= 0) {
         return;
     }
-    ++_removeCount;
+    m_turn.AddRemoval();
     bubble->Removed(true);
     Engine::WeakRef<Bubble> ref = bubble;
     const std::uint32_t life = bubble->Life();
@@ -1195,8 +1200,7 @@ void GameLogic::RemoveBubble(Bubble* bubble, float tm, bool force) {
 }
 
 void GameLogic::ReleaseRemoval() {
-    --_removeCount;
-    if (_removeCount == 0) {
+    if (m_turn.ReleaseRemoval()) {
         DropUnconnectedBubbles();
     }
 }
@@ -1204,7 +1208,7 @@ void GameLogic::ReleaseRemoval() {
 void GameLogic::DoRemoveBubble(Bubble* bubble, bool force, bool processRemoveCount, const std::string& from,
                                bool removeNearBy) {
     const bool refused = bubble == nullptr || !bubble->IsRemoveable() ||
-                         (bubble->BubbleType() == BT::BUBBLE && bubble->LockGroup() >= 0);
+                         (bubble->Kind() == BubbleKind::Bubble && bubble->LockGroup() >= 0);
     if (refused) {
         // A counted removal that is refused still ends: the shot must settle.
         if (processRemoveCount) {
@@ -1212,7 +1216,7 @@ void GameLogic::DoRemoveBubble(Bubble* bubble, bool force, bool processRemoveCou
         }
         return;
     }
-    const std::string type = bubble->BubbleType();
+    const BubbleKind kind = bubble->Kind();
     const bool skill = bubble->SkillRemove();
     const bool hasStar = bubble->Star() != nullptr;
     const int color = bubble->Color();
@@ -1240,7 +1244,8 @@ void GameLogic::DoRemoveBubble(Bubble* bubble, bool force, bool processRemoveCou
     };
     const bool petLevel = _levelData.TargetType() == GameTargetType::Pet;
     int s = 0;
-    if (type == BT::ANIMAL_BUBBLE) {
+    switch (kind) {
+    case BubbleKind::Animal: {
         s = skill ? Config::SkillRemoveScore : Config::AnimalBubbleScore;
         near();
         charge();
@@ -1249,13 +1254,15 @@ void GameLogic::DoRemoveBubble(Bubble* bubble, bool force, bool processRemoveCou
         e->pos = pos;
         FireEvent(e);
         if (petLevel) {
-            ++_collectingCount;
+            m_turn.AddCollecting();
         }
         if (hasStar) {
             RemoveStar(bubble);
         }
         PlaySound(8);
-    } else if (type == BT::SKILL_BUBBLE) {
+        break;
+    }
+    case BubbleKind::Skill:
         if (hasStar) {
             RemoveStar(bubble);
         }
@@ -1264,25 +1271,29 @@ void GameLogic::DoRemoveBubble(Bubble* bubble, bool force, bool processRemoveCou
             ReleaseRemoval();
         }
         return;
-    } else if (type == BT::LOCK_BUBBLE) {
+    case BubbleKind::Lock:
         s = starRule(Config::IceBubbleScore);
         bubble->RemoveChain(0.0f);
         PlaySound(38);
-    } else if (type == BT::ICE_BUBBLE && !force && !skill) {
-        bubble->RemoveIce();
-        bubble->Removed(false);
-        if (!IceBreakEffectPlayed) {
-            IceBreakEffectPlayed = true;
-            PlaySound(5);
+        break;
+    case BubbleKind::Ice:
+        if (!force && !skill) {
+            bubble->RemoveIce();
+            bubble->Removed(false);
+            if (!IceBreakEffectPlayed) {
+                IceBreakEffectPlayed = true;
+                PlaySound(5);
+            }
+            if (processRemoveCount) {
+                ReleaseRemoval();
+            }
+            return;
         }
-        if (processRemoveCount) {
-            ReleaseRemoval();
-        }
-        return;
-    } else if (type == BT::ICE_BUBBLE) {
         s = starRule(Config::IceBubbleScore);
-    } else if (type == BT::DEC_BUBBLE || type == BT::ADD_BUBBLE) {
-        const bool add = type == BT::ADD_BUBBLE;
+        break;
+    case BubbleKind::Dec:
+    case BubbleKind::Add: {
+        const bool add = kind == BubbleKind::Add;
         s = starRule(add ? Config::AddBubbleScore : Config::DecBubbleScore);
         if (!hasStar) {
             charge();
@@ -1310,59 +1321,79 @@ void GameLogic::DoRemoveBubble(Bubble* bubble, bool force, bool processRemoveCou
         e->add = add;
         e->pos = pos;
         FireEvent(e);
-    } else if (type == BT::CHARGE_SKILL_BUBBLE) {
+        break;
+    }
+    case BubbleKind::ChargeSkill:
         s = starRule(Config::AddBubbleScore);
         if (!hasStar) {
             FillSkill(color);
         }
         near();
-    } else if (type == BT::BUBBLE || type == BT::VARY_BUBBLE || type == BT::GROUP_VARY_BUBBLE) {
-        s = starRule(type == BT::BUBBLE ? Config::StandardBubbleScore : Config::VaryBubbleScore);
+        break;
+    case BubbleKind::Bubble:
+    case BubbleKind::Vary:
+    case BubbleKind::GroupVary:
+        s = starRule(kind == BubbleKind::Bubble ? Config::StandardBubbleScore : Config::VaryBubbleScore);
         if (!hasStar) {
             charge();
         }
         near();
-    } else if (type == BT::CRYSTAL_BUBBLE) {
+        break;
+    case BubbleKind::Crystal:
         s = skill ? Config::SkillRemoveScore : Config::StarBubbleScore;
         if (hasStar) {
             RemoveStar(bubble);
         }
-    } else if (type == BT::DEATH_BUBBLE) {
+        break;
+    case BubbleKind::Death: {
         _hitDeathBubble = true;
         auto* e = GameFormShowDeathEventArgs::Acquire();
         e->pos = pos;
         FireEvent(e);
-    } else if (type == BT::SMOKE_BUBBLE) {
+        break;
+    }
+    case BubbleKind::Smoke:
         s = skill ? Config::SkillRemoveScore : Config::SmokeBubbleScore;
         bubble->RemoveSmoke();
-    } else if (type == BT::CLOUD_BUBBLE || type == BT::COLOR_CLOUD_BUBBLE) {
+        break;
+    case BubbleKind::Cloud:
+    case BubbleKind::ColorCloud:
         s = Config::CloudBubbleScore;
         bubble->RemoveCloud();
         if (hasStar) {
             RemoveStar(bubble);
         }
         charge();
-        if (type == BT::CLOUD_BUBBLE) {
+        if (kind == BubbleKind::Cloud) {
             PlaySound(3);
         }
-    } else if (type == BT::EMPTY_SKILL_BUBBLE) {
+        break;
+    case BubbleKind::EmptySkill:
         FireEvent(GameFormEmptyAllSkillsEventArgs::Acquire());
-    } else if (type == BT::SWITCH_BUBBLE) {
+        break;
+    case BubbleKind::Switch:
         s = skill ? Config::SkillRemoveScore : kSwitchBubbleScore;
         if (hasStar) {
             RemoveStar(bubble);
         }
         bubble->ShowSwitchBubbleBreakEffect();
-    } else if (type == BT::MASK_BUBBLE || type == BT::HIDE_BUBBLE) {
-        s = type == BT::MASK_BUBBLE ? Config::MaskBubbleScore : Config::HideBubbleScore;
+        break;
+    case BubbleKind::Mask:
+    case BubbleKind::Hide:
+        s = kind == BubbleKind::Mask ? Config::MaskBubbleScore : Config::HideBubbleScore;
         charge();
         if (hasStar) {
             RemoveStar(bubble);
         }
         near();
-        if (type == BT::MASK_BUBBLE) {
+        if (kind == BubbleKind::Mask) {
             bubble->ShowMaskBubbleBreakEffect();
         }
+        break;
+    default:
+        // The rest (iron, thorn, chain, cannon, gift, the ready bubble's boosters) pop without a rule of
+        // their own.
+        break;
     }
     std::function<void()> release;
     if (processRemoveCount) {
@@ -1475,7 +1506,7 @@ void GameLogic::RemoveNearbyCrystals(int row, int col, int color) {
     }
     int t = 0;
     for (Bubble* b : HitOrderNeighbours(row, col)) {
-        if (b->BubbleType() == BT::CRYSTAL_BUBBLE) {
+        if (b->Kind() == BubbleKind::Crystal) {
             t += Config::CrystalBubbleScore + (b->SkillRemove() ? 0 : _combo * Config::StarBubbleScore);
             b->ShowBubbleScore(t);
             b->ChangeCrystalBubbleToStandardBubble(color);
@@ -1489,7 +1520,7 @@ void GameLogic::RemoveNearbyGiftBubbles(int row, int col, int color) {
     }
     bool any = false;
     for (Bubble* b : HitOrderNeighbours(row, col)) {
-        if (b->BubbleType() == BT::GIFT_BUBBLE) {
+        if (b->Kind() == BubbleKind::Gift) {
             GenerateRandomGift(b);
             any = true;
         }
@@ -1512,7 +1543,7 @@ void GameLogic::RemoveStar(Bubble* bubble) {
     e->pos = bubble->WorldPosition();
     FireEvent(e);
     PlaySound(11);
-    ++_collectingCount;
+    m_turn.AddCollecting();
 }
 
 void GameLogic::ChargeSkill(int color) {
@@ -1535,38 +1566,35 @@ void GameLogic::FillSkill(int color) {
 }
 
 void GameLogic::DecRemoveCount() {
-    --_removeCount;
+    m_turn.DropRemoval();
 }
 
 void GameLogic::CheckRemoveCount() {
-    if (_removeCount == 0) {
+    if (m_turn.NoRemovals()) {
         DropUnconnectedBubbles();
     }
 }
 
 int GameLogic::GetBubbleScore(const std::string& type) {
-    if (type == BT::BUBBLE) {
+    switch (KindOf(type)) {
+    case BubbleKind::Bubble:
         return Config::StandardBubbleScore;
-    }
-    if (type == BT::ANIMAL_BUBBLE) {
+    case BubbleKind::Animal:
         return Config::AnimalBubbleScore;
-    }
-    if (type == BT::LOCK_BUBBLE) {
+    case BubbleKind::Lock:
         return Config::LockBubbleScore;
-    }
-    if (type == BT::ICE_BUBBLE) {
+    case BubbleKind::Ice:
         return Config::IceBubbleScore;
-    }
-    if (type == BT::VARY_BUBBLE || type == BT::GROUP_VARY_BUBBLE) {
+    case BubbleKind::Vary:
+    case BubbleKind::GroupVary:
         return Config::VaryBubbleScore;
-    }
-    if (type == BT::ADD_BUBBLE) {
+    case BubbleKind::Add:
         return Config::AddBubbleScore;
-    }
-    if (type == BT::DEC_BUBBLE) {
+    case BubbleKind::Dec:
         return Config::DecBubbleScore;
+    default:
+        return 0;
     }
-    return 0;
 }
 
 void GameLogic::ShowExtraScore(Engine::Vec3 pos, int addScore, float delayTM) {
@@ -1596,7 +1624,7 @@ void GameLogic::FindConnectedBubbles(int row, int col) {
         if (b->Color() >= 1 && b->Color() <= Config::BUBBLE_COLOR) {
             m_colors.AddBoardColor(b->Color());
         }
-        if (b->BubbleType() == BT::CLOUD_BUBBLE || b->BubbleType() == BT::COLOR_CLOUD_BUBBLE) {
+        if (b->Kind() == BubbleKind::Cloud || b->Kind() == BubbleKind::ColorCloud) {
             AddToSet(_passedCloudBubble, b);
         } else {
             ++_findConnectedBubbleNum;
@@ -1614,7 +1642,7 @@ void GameLogic::FindConnectedBubbles(int row, int col) {
 }
 
 void GameLogic::DropUnconnectedBubbles() {
-    if (_removeCount > 0) {
+    if (m_turn.RemovalsPending()) {
         _droppingBubble = false;
         return;
     }
@@ -1638,15 +1666,15 @@ void GameLogic::DropUnconnectedBubbles() {
     for (const auto& ref : cloudBubbleList) {
         Cell* cell = ref.Get();
         Bubble* b = cell != nullptr ? cell->GetBubble() : nullptr;
-        if (b != nullptr && (b->BubbleType() == BT::CLOUD_BUBBLE || b->BubbleType() == BT::COLOR_CLOUD_BUBBLE) &&
-            !b->Removed() && !b->Passed()) {
+        if (b != nullptr && (b->Kind() == BubbleKind::Cloud || b->Kind() == BubbleKind::ColorCloud) && !b->Removed() &&
+            !b->Passed()) {
             search(cell->Row(), cell->Col());
         }
     }
     for (Bubble* cloudBubble : d) {
         if (cloudBubble->HitMove()) {
             cloudBubble->HitMove(false);
-            --_bubbleHitMoveCount;
+            (void)m_turn.ReleaseMove();
         }
         const int s = Config::CloudBubbleScore * (_combo + 1);
         AddScore(s);
@@ -1672,7 +1700,7 @@ void GameLogic::DropUnconnectedBubbles() {
             }
         }
     }
-    _removeCount = 0;
+    m_turn.ClearRemovals();
     UpdateVaryBubbleColor();
     UpdateSpecialBubbles();
     UpdateShootBubbleColor();
@@ -1682,7 +1710,7 @@ void GameLogic::DropUnconnectedBubbles() {
         _hitEmptySkillBubble = false;
         FireEvent(GameFormEmptyAllSkillsEventArgs::Acquire());
     }
-    if (HasBubble() && _bubbleHitMoveCount == 0) {
+    if (HasBubble() && m_turn.Moving() == 0) {
         MoveBubbles();
     }
     _droppingBubble = false;
@@ -1695,13 +1723,14 @@ void GameLogic::DropBubble(Bubble* bubble) {
         Engine::Tweens::Kill(bubble->gameObject());
         DecreaseBubbleMoveCount();
     }
-    const std::string type = bubble->BubbleType();
+    const BubbleKind kind = bubble->Kind();
     auto scoreNow = [this, bubble](int base) {
         const int s = base * (_combo + 1);
         AddScore(s);
         bubble->ShowBubbleScore(s);
     };
-    if (type == BT::ANIMAL_BUBBLE) {
+    switch (kind) {
+    case BubbleKind::Animal: {
         scoreNow(Config::AnimalBubbleScore);
         PlaySound(8);
         SpawnEffect(shine2, bubble->gameObject()->parent(), bubble->transform().localPosition, 1.0f);
@@ -1709,30 +1738,36 @@ void GameLogic::DropBubble(Bubble* bubble) {
         e->pos = bubble->WorldPosition();
         FireEvent(e);
         if (_levelData.TargetType() == GameTargetType::Pet) {
-            ++_collectingCount;
+            m_turn.AddCollecting();
         }
         bubble->Delete();
         return;
     }
-    if (type == BT::CLOUD_BUBBLE || type == BT::COLOR_CLOUD_BUBBLE) {
+    case BubbleKind::Cloud:
+    case BubbleKind::ColorCloud:
         scoreNow(Config::CloudBubbleScore);
         bubble->RemoveCloud();
         bubble->Delete();
         return;
-    }
-    if (type == BT::ICE_BUBBLE) {
+    case BubbleKind::Ice:
         bubble->RemoveIce();
-    } else if (type == BT::CHAIN_BUBBLE) {
+        break;
+    case BubbleKind::Chain:
         scoreNow(Config::ChainBubbleScore);
         bubble->RemoveChain(0.0f);
-    } else if (type == BT::LOCK_BUBBLE) {
+        break;
+    case BubbleKind::Lock:
         scoreNow(Config::LockBubbleScore);
         bubble->RemoveChain(0.0f);
-    } else if (type == BT::SMOKE_BUBBLE) {
+        break;
+    case BubbleKind::Smoke:
         bubble->DestroySmoke();
+        break;
+    default:
+        break;
     }
     bubble->Drop();
-    ++_droppingBubbleCount;
+    m_turn.AddFall();
     m_falling.emplace_back(bubble);
     bubble->SetEmpty();
 }
@@ -1742,7 +1777,7 @@ void GameLogic::BubbleInBucket(Bubble* bubble, int addScore) {
     if (bubble == nullptr || !bubble->Falling()) {
         return;
     }
-    --_droppingBubbleCount;
+    m_turn.ReleaseFall();
     ChargeSkill(bubble->Color());
     AddScore(addScore);
     bubble->BubbleInBucket();
@@ -1752,7 +1787,7 @@ void GameLogic::BubbleInBucket(Bubble* bubble, int addScore) {
 }
 
 void GameLogic::MoveBubbles() {
-    if (_removeCount > 0) {
+    if (m_turn.RemovalsPending()) {
         return;
     }
     MaskForm::Show();
@@ -1760,8 +1795,7 @@ void GameLogic::MoveBubbles() {
 }
 
 void GameLogic::DecreaseBubbleMoveCount() {
-    --_bubbleHitMoveCount;
-    if (_bubbleHitMoveCount == 0) {
+    if (m_turn.ReleaseMove()) {
         MoveBubbles();
     }
 }
@@ -1794,7 +1828,7 @@ void GameLogic::DragonEggRemove(int row, int col) {
             if (b == nullptr || b->HideStatus() != BT::StatusOff) {
                 continue;
             }
-            ++_removeCount;
+            m_turn.AddRemoval();
             Engine::WeakRef<Bubble> ref = b;
             const std::uint32_t life = b->Life();
             LevelDelay(
@@ -1803,7 +1837,7 @@ void GameLogic::DragonEggRemove(int row, int col) {
                     Bubble* target = ref.Get();
                     if (target != nullptr && target->Life() == life && target->GetCell() != nullptr &&
                         target->HideStatus() == BT::StatusOff) {
-                        if (target->BubbleType() == BT::LOCK_BUBBLE) {
+                        if (target->Kind() == BubbleKind::Lock) {
                             RemoveChain(target);
                             DoRemoveBubble(target, true, false, "skillRemoveBubble", false);
                         } else if (target->IsRemoveable()) {
@@ -1822,7 +1856,7 @@ void GameLogic::DragonEggRemove(int row, int col) {
 // --- level end ---
 
 void GameLogic::CheckGameWin() {
-    if (_levelComplete || _collectingCount != 0 || _removeCount != 0 || BubbleShot) {
+    if (_levelComplete || !m_turn.Ended(BubbleShot)) {
         return;
     }
     if (_hitDeathBubble) {
@@ -1857,7 +1891,7 @@ void GameLogic::CheckGameWin() {
 }
 
 void GameLogic::SetGoalNum() {
-    --_collectingCount;
+    m_turn.ReleaseCollecting();
     GoalNum(_goalNum + 1);
     CheckGameWin();
 }
@@ -1933,19 +1967,19 @@ void GameLogic::ShootRestBubbles() {
                 if (serial != m_levelSerial) {
                     return;
                 }
-                --_droppingBubbleCount;
+                m_turn.ReleaseFall();
                 ++m_rewardCount;
                 landed->ShowRewardExplodeScore(m_rewardCount * 1000);
                 AddScore(m_rewardCount * 1000);
                 PlaySound(16);
-                if (_droppingBubbleCount <= 0) {
+                if (m_turn.NothingFalling()) {
                     CheckGameFinish();
                 }
             });
             m_falling.emplace_back(shot);
             DecreaseBubbleNoWarn();
             FireEvent(GameFormShootLaunchBubbleEventArgs::Acquire());
-            ++_droppingBubbleCount;
+            m_turn.AddFall();
             PlaySound(2);
         },
         false);
@@ -1986,7 +2020,7 @@ void GameLogic::DecreaseBubbleNoWarn() {
 }
 
 void GameLogic::CheckGameFinish() {
-    if (Global::GameStatus == GameEndType::None && _droppingBubbleCount <= 0 && _levelComplete && _gameWin &&
+    if (Global::GameStatus == GameEndType::None && m_turn.NothingFalling() && _levelComplete && _gameWin &&
         _ballNum == 0 && _winDropBubblesDone) {
         DoGameWin();
     }
