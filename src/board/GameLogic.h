@@ -1,6 +1,8 @@
 // The rules object of the board: the state of the level being played (with the counters that also write the
 // save's level snapshot), the grid of cells, the shooter queue and its colours, and the road into a level.
-// One plain singleton for the whole run.
+// One plain singleton for the whole run. Its code is split by concern: GameLogic.cpp (level state and entry),
+// GameLogicGrid, GameLogicShot, GameLogicRemoval, GameLogicDrop, GameLogicLevelEnd, GameLogicSpecials and
+// GameLogicSkills; TurnTracker holds what is still in motion in a turn.
 #pragma once
 
 #include "board/BoardGrid.h"
