@@ -140,7 +140,7 @@ void GameLogic::FireRemoveBubble(int row, int col, Engine::Vec3 centerPos, int l
     if (cell == nullptr) {
         return;
     }
-    ++_removeCount;
+    m_turn.AddRemoval();
     if (layer != 0) {
         FireCell(cell, centerPos, layer == 1 ? 0.0f : 0.18f);
         return;
@@ -213,7 +213,7 @@ void GameLogic::WindRemove(int row, int col) {
     const bool wide = IsWideRow(row);
     for (int i = 0; i < 8; ++i) {
         const int r = row + 1 - i;
-        ++_removeCount;
+        m_turn.AddRemoval();
         // The last step lowers the mask that the sweep holds.
         LevelDelay(
             static_cast<float>(i + 1) * 0.06f,
@@ -239,7 +239,7 @@ void GameLogic::IceRemove(int row, int col) {
         return;
     }
     skill->BubbleType(std::string(BT::BUBBLE));
-    ++_removeCount;
+    m_turn.AddRemoval();
     skill->Removed(true);
     Engine::WeakRef<Bubble> ref = skill;
     const std::uint32_t life = skill->Life();
@@ -256,13 +256,13 @@ void GameLogic::IceRemove(int row, int col) {
         true);
     for (int k = 1; col + k <= Config::GAME_MAX_COL - 1; ++k) {
         if (Bubble* b = GetBubble(row, col + k)) {
-            ++_removeCount;
+            m_turn.AddRemoval();
             IceRemoveBubble(b, static_cast<float>(k + 1) * 0.05f);
         }
     }
     for (int k = 1; col - k >= 0; ++k) {
         if (Bubble* b = GetBubble(row, col - k)) {
-            ++_removeCount;
+            m_turn.AddRemoval();
             IceRemoveBubble(b, static_cast<float>(k + 1) * 0.05f);
         }
     }
@@ -297,7 +297,7 @@ void GameLogic::IceRemoveBubble(Bubble* bubble, float delay) {
 void GameLogic::FlashRemove(int row, int col) {
     Cell* cell = GetCell(row, col);
     SpawnEffect(flashEff, cell != nullptr ? cell->gameObject() : nullptr, {}, 0.34f);
-    ++_removeCount;
+    m_turn.AddRemoval();
     std::vector<Bubble*> reached;
     for (const CellStep& step : kFlashSteps) {
         AddToSet(reached, GetBubble(StepFrom(row, col, step)));
@@ -307,7 +307,7 @@ void GameLogic::FlashRemove(int row, int col) {
         if (b->GetCell() == nullptr) {
             continue;
         }
-        if (b->BubbleType() == BT::SKILL_BUBBLE) {
+        if (b->Kind() == BubbleKind::Skill) {
             ProcessSkillBubble(b->Row(), b->Col());
         } else if (IsFlashableBubble(b)) {
             b->SkillRemove(true);
@@ -333,17 +333,25 @@ bool GameLogic::IsFlashableBubble(const Bubble* bubble) {
     if (bubble == nullptr) {
         return false;
     }
-    static constexpr std::array<std::string_view, 13> kNever{
-        BT::IRON_BUBBLE,  BT::THORN_BUBBLE,  BT::SKILL_BUBBLE,        BT::CRYSTAL_BUBBLE, BT::ADD_BUBBLE,
-        BT::DEC_BUBBLE,   BT::COLOR_BUBBLE,  BT::DRAGON_BUBBLE,       BT::GIFT_BUBBLE,    BT::CANNON_BUBBLE,
-        BT::DEATH_BUBBLE, BT::SWITCH_BUBBLE, BT::CHARGE_SKILL_BUBBLE,
-    };
-    for (const std::string_view t : kNever) {
-        if (bubble->BubbleType() == t) {
-            return false;
-        }
+    switch (bubble->Kind()) {
+    case BubbleKind::Iron:
+    case BubbleKind::Thorn:
+    case BubbleKind::Skill:
+    case BubbleKind::Crystal:
+    case BubbleKind::Add:
+    case BubbleKind::Dec:
+    case BubbleKind::Color:
+    case BubbleKind::Dragon:
+    case BubbleKind::Gift:
+    case BubbleKind::Cannon:
+    case BubbleKind::Death:
+    case BubbleKind::Switch:
+    case BubbleKind::ChargeSkill:
+        return false;
+    default:
+        break;
     }
-    return !(bubble->BubbleType() == BT::HIDE_BUBBLE && bubble->HideStatus() == BT::StatusOn);
+    return !(bubble->Kind() == BubbleKind::Hide && bubble->HideStatus() == BT::StatusOn);
 }
 
 void GameLogic::SkillRemoveBubble(int row, int col) {
@@ -351,19 +359,19 @@ void GameLogic::SkillRemoveBubble(int row, int col) {
     if (b == nullptr || b->Removed() || b->HideStatus() == BT::StatusOn) {
         return;
     }
-    if (b->BubbleType() == BT::SKILL_BUBBLE) {
+    if (b->Kind() == BubbleKind::Skill) {
         ProcessSkillBubble(row, col);
         return;
     }
-    if (b->BubbleType() == BT::GIFT_BUBBLE) {
+    if (b->Kind() == BubbleKind::Gift) {
         GenerateRandomGift(b);
         return;
     }
-    if (!b->IsRemoveable() || (b->BubbleType() == BT::BUBBLE && b->LockGroup() != -1)) {
+    if (!b->IsRemoveable() || (b->Kind() == BubbleKind::Bubble && b->LockGroup() != -1)) {
         return;
     }
     b->SkillRemove(true);
-    if (b->BubbleType() == BT::LOCK_BUBBLE) {
+    if (b->Kind() == BubbleKind::Lock) {
         RemoveChain(b);
         DoRemoveBubble(b, true, false, "skillRemoveBubble", true);
     } else {

@@ -52,20 +52,27 @@ void GameLogic::UpdateSpecialBubbles() {
         if (b == nullptr || b->GetCell() == nullptr) {
             continue;
         }
-        const std::string& type = b->BubbleType();
-        if (type == BT::SMOKE_BUBBLE) {
+        switch (b->Kind()) {
+        case BubbleKind::Smoke:
             b->SwitchSmoke();
             smokeSwitched = true;
-        } else if (type == BT::SWITCH_BUBBLE) {
+            break;
+        case BubbleKind::Switch:
             b->SwitchStatus();
             switchTurned = true;
-        } else if (type == BT::MASK_BUBBLE) {
+            break;
+        case BubbleKind::Mask:
             b->SwitchMaskStatus();
-        } else if (type == BT::HIDE_BUBBLE) {
+            break;
+        case BubbleKind::Hide:
             b->SwitchHideStatus();
             hideSwitched = true;
-        } else if (type == BT::CANNON_BUBBLE) {
+            break;
+        case BubbleKind::Cannon:
             UpdateCannon(b);
+            break;
+        default:
+            break;
         }
     }
     if (smokeSwitched) {

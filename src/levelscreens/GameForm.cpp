@@ -237,6 +237,12 @@ void GameForm::OnOpen(const std::any& userData) {
 void GameForm::OnClose(bool isShutdown, const std::any& userData) {
     m_events.Clear();
     ++m_levelRound;
+    // Every level starts with its top row in view: the scroll of the level before must not carry over.
+    if (Engine::GameObject* layer = m_bubbleLayer.Get()) {
+        if (auto* rect = layer->GetComponent<Engine::RectTransform>()) {
+            rect->SetAnchoredPosition({rect->anchoredPosition().x, m_layerStartY});
+        }
+    }
     StopAllRoutines();
     if (m_scrollMask) {
         m_scrollMask = false;

@@ -66,7 +66,8 @@ public:
     [[nodiscard]] PhysicsMaterial material() const;
 
     // Called after a step for each body that started to overlap one of this body's trigger shapes (or whose
-    // trigger shape started to overlap this body), once per pair and step.
+    // trigger shape started to overlap this body), once per pair and step; within a step, by the order the trigger
+    // bodies were made.
     using EnterHandler = std::function<void(Body& other)>;
     void OnTriggerEnter(EnterHandler handler);
 
