@@ -42,7 +42,7 @@ bool OpenMusic() {
 void StoreSetting(const std::function<void(Framework::SettingComponent&)>& store) {
     if (GameEntry::Setting != nullptr) {
         store(*GameEntry::Setting);
-        GameEntry::Setting->Save();
+        GameEntry::Setting->SaveAtEndOfFrame();
     }
 }
 
