@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
     options.dataDir = flags.dataDir;
     options.audio = !flags.headless;
     options.configFile = flags.config;
+    // Nobody sees a headless frame: only the one a screenshot writes is drawn.
+    options.drawEveryFrame = !flags.headless;
 
     Engine::Runtime runtime(options);
     std::string error;

@@ -60,7 +60,7 @@ PlayedRecord& PlayedThisRun() {
 void StoreSetting(const std::function<void(Framework::SettingComponent&)>& store) {
     if (GameEntry::Setting != nullptr) {
         store(*GameEntry::Setting);
-        GameEntry::Setting->Save();
+        GameEntry::Setting->SaveAtEndOfFrame();
     }
 }
 

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace Korvani::Plinthra;
 using Plinthra::Test::GameHarness;
@@ -240,3 +242,36 @@ TEST(PlayedUISounds, AWinningShotPlaysItsPopsThenTheWin) {
 
 } // namespace
 } // namespace Korvani::Plinthra
+
+// Several sound settings changed in one frame reach "Plinthra.dat" together when that frame ends, and come
+// back on the next start.
+TEST(SoundSettings, ChangesOfOneFrameAreStoredTogetherWhenItEnds) {
+    HarnessOptions options;
+    options.dataDir = GameHarness::MakeTempDir("plinthra-sound-frame");
+    options.keepDataDir = true;
+    const auto file = options.dataDir / "Plinthra.dat";
+    const auto read = [&file] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    {
+        SoundBoot boot(options);
+        boot.h.Step(2);
+        const std::string before = read();
+        ASSERT_FALSE(before.empty());
+        SoundExtension::SetVolume("Music", 0.7f);
+        SoundExtension::Mute("Sound", true);
+        SoundExtension::SetVolume("UISound", 0.4f);
+        EXPECT_EQ(read(), before) << "nothing is written in the middle of the frame";
+        boot.h.Step();
+        EXPECT_NE(read(), before) << "the frame's changes are written when it ends";
+        EXPECT_FALSE(GameEntry::Setting->savePending());
+        SoundExtension::Mute("Music", true); // changed in the last frame of the run
+    }
+    SoundBoot again(options);
+    EXPECT_FLOAT_EQ(GameEntry::Setting->GetFloat("Setting.MusicVolume", -1.0f), 0.7f);
+    EXPECT_TRUE(GameEntry::Setting->GetBool("Setting.SoundMuted", false));
+    EXPECT_FLOAT_EQ(GameEntry::Setting->GetFloat("Setting.UISoundVolume", -1.0f), 0.4f);
+    EXPECT_TRUE(GameEntry::Setting->GetBool("Setting.MusicMuted", false)) << "a change as the run ends is kept";
+    std::filesystem::remove_all(options.dataDir);
+}

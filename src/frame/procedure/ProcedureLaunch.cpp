@@ -63,7 +63,7 @@ void ProcedureLaunch::InitLanguageSettings() {
     if (!IsSupported(language)) {
         language = Framework::Language::English;
         setting->SetString(kLanguageSetting, "English");
-        setting->Save();
+        setting->SaveAtEndOfFrame();
     }
     localization->language = language;
     DebugUtils::Info("Procedure", "Launch: language " + std::string(Framework::ToString(language)));
