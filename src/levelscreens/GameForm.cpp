@@ -347,7 +347,6 @@ void GameForm::Launch() {
     logic->IceBreakEffectPlayed = false;
     SoundExtension::PlayUISound(GameEntry::Sound, static_cast<int>(UISoundId::Shoot));
     logic->Shoot();
-    m_shootBubbleBrokenCount = 0;
     logic->DecreaseBubble();
     Engine::WeakRef<Bubble> waiting;
     if (logic->LaunchBubble()) {

@@ -31,6 +31,8 @@ struct AimPath {
     int bounces = 0;
     Engine::Vec2 dir{};             // unit direction of the aim, y up
     std::vector<Engine::Vec2> dots; // world points of the dots, in path order
+    // Every step of the path from the ready bubble to the point in the attach cell: the flight follows them.
+    std::vector<Engine::Vec2> steps;
 };
 
 class GameForm : public FormBase,
@@ -70,9 +72,8 @@ public:
     static constexpr float kMaxAimAngle = 70.0f;
     // A touch closer than this (world units) to the ready bubble gives no direction to aim in.
     static constexpr float kMinAimLength = 0.01f;
-    // Caps that keep one simulation and one flight finite whatever the geometry.
+    // Keeps one simulation (and so one flight along it) finite whatever the geometry.
     static constexpr int kMaxPathSteps = 4000;
-    static constexpr int kMaxFlightFrames = 4000;
 
     void OnPointerDown(Engine::PointerEventData& data) override;
     void OnPointerUp(Engine::PointerEventData& data) override;
@@ -198,11 +199,13 @@ private:
     bool m_guideLineOk = false;
     int m_prevGuideLinePointRow = -1;
     int m_prevGuideLinePointCol = -1;
-    int m_shootBubbleBrokenCount = 0;
     int m_shownDots = 0;
     // The screen's own shot is in the air (shots placed by the board's tools do not fly).
     bool m_flying = false;
-    int m_flightFrames = 0;
+    // The steps of the last accepted aim, and how far along them the shot has flown.
+    std::vector<Engine::Vec2> m_aimSteps;
+    std::vector<Engine::Vec2> m_flightSteps;
+    std::size_t m_flightStep = 0;
 };
 
 } // namespace Korvani::Plinthra

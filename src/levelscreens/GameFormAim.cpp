@@ -177,6 +177,7 @@ AimPath GameForm::Trace(Engine::Vec2 touch, bool allDots) const {
     bool solidHit = false;
     int attachRow = -1;
     int attachCol = -1;
+    path.steps.push_back(p);
     // The cell of the point one step back along the current direction.
     auto stepBack = [&](float px, float py) {
         const float bx = broken % 2 == 0 ? px - v.x * r : px + v.x * r;
@@ -216,8 +217,12 @@ AimPath GameForm::Trace(Engine::Vec2 touch, bool allDots) const {
                 ++afterBounce;
             }
         }
+        if (walls > 0 && !path.steps.empty()) {
+            path.steps.back() = {x, y}; // the bounce moved the point onto the wall's side
+        }
         x += broken % 2 == 0 ? v.x * r : -v.x * r;
         y += v.y * r;
+        path.steps.push_back({x, y});
         const int row = RowAt(g, y);
         hit = logic->GetBubble(row, ColAt(g, x, row));
         if (Solid(hit)) {
@@ -231,6 +236,8 @@ AimPath GameForm::Trace(Engine::Vec2 touch, bool allDots) const {
     if (!solidHit) {
         stepBack(x, y);
     }
+    // The last step is inside a bubble or past the top line: the shot comes to rest one step before it.
+    path.steps.pop_back();
     path.bounces = broken;
     // The cell must be one a bubble can sit in; otherwise the aim shoots nothing.
     if (attachRow < 0 || attachRow >= Config::MAX_ROW || attachCol < 0 ||
@@ -267,6 +274,7 @@ bool GameForm::SimGuideLine(Engine::Vec2 screen) {
     m_simShootVec = path.dir;
     m_prevGuideLinePointRow = path.row;
     m_prevGuideLinePointCol = path.col;
+    m_aimSteps = std::move(path.steps);
     ShowDots(path.dots);
     m_guideLineOk = true;
     return true;
@@ -330,7 +338,8 @@ bool GameForm::ShootBubble(Engine::Vec2 /*screen*/) {
     }
     m_guideLineOk = false;
     m_flying = true;
-    m_flightFrames = 0;
+    m_flightSteps = m_aimSteps;
+    m_flightStep = 1; // step 0 is the launcher
     Launch();
     return true;
 }
@@ -349,25 +358,15 @@ void GameForm::UpdateShootBubblePosition() {
         m_flying = false;
         return;
     }
-    const AimGeometry g = Geometry();
-    const Engine::Vec3 at = shot->transform().position();
-    const int row = g.ok ? RowAt(g, at.y) : -1;
-    const int col = g.ok ? ColAt(g, at.x, row) : -1;
-    const bool arrived = (row >= 1 && row < m_prevGuideLinePointRow) ||
-                         (row == m_prevGuideLinePointRow && col == m_prevGuideLinePointCol);
-    const float r = g.radius;
-    const Engine::Vec2 v = m_simShootVec;
-    const float nx = m_shootBubbleBrokenCount % 2 == 0 ? at.x + v.x * r : at.x - v.x * r;
-    const float ny = at.y + v.y * r;
-    // A lost geometry or a flight that never arrives still lands the shot where the aim said.
-    if (g.ok && !arrived && ny < g.topY - r && ++m_flightFrames < kMaxFlightFrames) {
-        shot->transform().SetPosition({nx, ny, 0.0f});
-        if (nx < g.limitLeft || nx > g.limitRight) {
-            ++m_shootBubbleBrokenCount;
-        }
+    // One radius per frame along the very steps the guide line was traced on, bounces included, so the shot
+    // visibly arrives at the cell the line ended at.
+    if (m_flightStep < m_flightSteps.size()) {
+        const Engine::Vec2 to = m_flightSteps[m_flightStep++];
+        shot->transform().SetPosition({to.x, to.y, 0.0f});
         return;
     }
     m_flying = false;
+    m_flightSteps.clear();
     AttachShootBubble(m_prevGuideLinePointRow, m_prevGuideLinePointCol);
 }
 
