@@ -349,6 +349,7 @@ void GameForm::Launch() {
     logic->Shoot();
     logic->DecreaseBubble();
     Engine::WeakRef<Bubble> waiting;
+    Engine::WeakRef<Bubble> moveUp;
     if (logic->LaunchBubble()) {
         m_launching = true;
         if (logic->BallNum() > (logic->ThreeBallUsed ? 2 : 1)) {
@@ -359,7 +360,12 @@ void GameForm::Launch() {
                 queue.back()->gameObject()->SetActive(false);
             }
         }
-        StartRoutine(MoveIntoReady(logic->ReadyBubble(), waiting));
+        // With three balls the second waiting bubble becomes the first and moves into its slot.
+        if (const std::vector<Bubble*> queue = logic->ShootBubbleList();
+            logic->ThreeBallUsed && !queue.empty() && queue.front() != waiting.Get()) {
+            moveUp = queue.front();
+        }
+        StartRoutine(MoveIntoReady(logic->ReadyBubble(), waiting, moveUp));
     }
 }
 
@@ -374,11 +380,19 @@ void GameForm::AttachShootBubble(int row, int col) {
     }
 }
 
-Engine::Routine GameForm::MoveIntoReady(Engine::WeakRef<Bubble> next, Engine::WeakRef<Bubble> waiting) {
+Engine::Routine GameForm::MoveIntoReady(Engine::WeakRef<Bubble> next, Engine::WeakRef<Bubble> waiting,
+                                        Engine::WeakRef<Bubble> moveUp) {
     Engine::Vec3 from{};
     if (Bubble* b = next.Get(); b != nullptr && Slot(0) != nullptr) {
         b->gameObject()->SetParent(Slot(0), true);
         from = b->transform().localPosition;
+    }
+    Engine::Vec3 upFrom{};
+    float upScale = Config::WaitBubble2Scale;
+    if (Bubble* b = moveUp.Get(); b != nullptr && Slot(1) != nullptr) {
+        b->gameObject()->SetParent(Slot(1), true);
+        upFrom = b->transform().localPosition;
+        upScale = b->transform().localScale.x;
     }
     for (float t = 0; t < kShootMoveTime;) {
         co_await Engine::NextFrame{};
@@ -387,6 +401,11 @@ Engine::Routine GameForm::MoveIntoReady(Engine::WeakRef<Bubble> next, Engine::We
             const float u = std::min(t / kShootMoveTime, 1.0f);
             b->transform().localPosition = from * (1.0f - u);
             b->SetScale(Config::WaitBubble1Scale + (1.0f - Config::WaitBubble1Scale) * u);
+        }
+        if (Bubble* b = moveUp.Get(); b != nullptr && b->gameObject()->parent() == Slot(1)) {
+            const float u = std::min(t / kShootMoveTime, 1.0f);
+            b->transform().localPosition = upFrom * (1.0f - u);
+            b->SetScale(upScale + (Config::WaitBubble1Scale - upScale) * u);
         }
     }
     if (Bubble* w = waiting.Get()) {

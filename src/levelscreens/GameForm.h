@@ -39,6 +39,7 @@ class GameForm : public FormBase,
                  public Engine::PointerDownHandler,
                  public Engine::PointerUpHandler,
                  public Engine::DragHandler,
+                 public Engine::EndDragHandler,
                  public Engine::RaycastFilter {
 public:
     // A bubble that moves up into the launcher takes this long.
@@ -78,6 +79,8 @@ public:
     void OnPointerDown(Engine::PointerEventData& data) override;
     void OnPointerUp(Engine::PointerEventData& data) override;
     void OnDrag(Engine::PointerEventData& data) override;
+    // A drag that began on a button ends without a release on the form: its line goes, nothing is shot.
+    void OnEndDrag(Engine::PointerEventData& data) override;
     // The whole form takes touches.
     [[nodiscard]] bool IsRaycastLocationValid(Engine::Vec2, const Engine::CameraView&) const override { return true; }
     void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
@@ -160,7 +163,9 @@ private:
     void OnCollectAnimal(Engine::Vec3 pos);
     // Scrolls the bubble layer after the board's row count changed by `rowChange` on a tall board.
     Engine::Routine ScrollBubbleLayer(int rowChange);
-    Engine::Routine MoveIntoReady(Engine::WeakRef<Bubble> next, Engine::WeakRef<Bubble> waiting);
+    // The next bubble moves into the launcher; with three balls `moveUp` moves into the first waiting slot.
+    Engine::Routine MoveIntoReady(Engine::WeakRef<Bubble> next, Engine::WeakRef<Bubble> waiting,
+                                  Engine::WeakRef<Bubble> moveUp);
     void MakeGuideLine();
     // Recolours the guide line's dots for the bubble to shoot; `color` stands in when that bubble has none.
     void RefreshGuideLine(int color);

@@ -329,6 +329,13 @@ void GameForm::OnPointerUp(Engine::PointerEventData& data) {
     }
 }
 
+void GameForm::OnEndDrag(Engine::PointerEventData& data) {
+    if (data.pointerPress.Get() != gameObject()) {
+        HideGuideLine();
+        m_guideLineOk = false;
+    }
+}
+
 bool GameForm::ShootBubble(Engine::Vec2 /*screen*/) {
     // The shot takes the direction and the cell of the last aim; the release point itself is not used.
     GameLogic* logic = GameLogic::Instance();

@@ -13,6 +13,8 @@
 #include "board/effects/GuideLinePoint.h"
 #include "board/effects/MultiRemoveWord.h"
 #include "forms/MaskForm.h"
+#include "frame/Config.h"
+#include "levelscreens/GameBottomUI.h"
 #include "levelscreens/GameForm.h"
 #include "platform/framework/GameEvent.h"
 #include "platform/ui/Canvas.h"
@@ -181,6 +183,28 @@ TEST(GameFormAim, TheGateRefusesSteepLowAndBlockedAimsAndTheirReleaseShootsNothi
         }
         logic.Teaching = false;
     }
+}
+
+TEST(GameFormAim, APressOnTheSwapButtonDraggedOntoTheBoardNeitherSwapsNorShootsNorLeavesALine) {
+    BoardHarness board;
+    ASSERT_TRUE(Enter(board, kEmpty));
+    GameForm* form = board.form();
+    const std::string queue = board.QueueText();
+    const Engine::GameObject* button = form->BottomUI()->SwitchButton();
+    ASSERT_NE(button, nullptr);
+    auto* canvas = form->gameObject()->GetComponent<Engine::Canvas>();
+    const Engine::Vec2 at = canvas->rootCanvas()->view().WorldToScreen(button->transform().position());
+    const Engine::Vec2 aim = board.AimPoint(10.0f);
+    board.game().PointerDown(at.x, at.y);
+    board.game().Step(1);
+    board.game().PointerMove(aim.x, aim.y);
+    board.game().Step(1);
+    EXPECT_GT(ActiveDots(form), 0) << "the drag aims";
+    board.game().PointerUp(aim.x, aim.y);
+    board.game().StepSeconds(0.5f);
+    EXPECT_EQ(ActiveDots(form), 0);
+    EXPECT_EQ(board.logic().BallNum(), 20);
+    EXPECT_EQ(board.QueueText(), queue);
 }
 
 TEST(GameFormAim, RowsAndColumnsChangeExactlyAtTheCellEdges) {
@@ -361,6 +385,47 @@ TEST(GameFormAim, LevelOneIsWonByAimingAndReleasingAlone) {
         ASSERT_TRUE(board.AimAndRelease({{p.x - 60.0f, p.y - 200.0f}, {(p.x + aim.x) / 2, (p.y + aim.y) / 2}, aim}));
     }
     EXPECT_TRUE(board.game().StepUntil([&] { return logic.GameWin(); }, 600)) << board.BoardText();
+}
+
+TEST(GameFormAim, AReleaseBringsTheNextBubblesUpInOneAndInThreeBallMode) {
+    for (const bool threeBalls : {false, true}) {
+        SCOPED_TRACE(threeBalls ? "three balls" : "one waiting bubble");
+        BoardHarness board;
+        ASSERT_TRUE(Enter(board, kEmpty));
+        GameLogic& logic = board.logic();
+        GameForm* form = board.form();
+        if (threeBalls) {
+            // As the three-ball booster leaves it: a second waiting bubble in the far slot.
+            logic.ThreeBallUsed = true;
+            logic.CreateWaitBubble(form->Slot(1), form->Slot(2));
+        }
+        const Bubble* ready = logic.ReadyBubble();
+        const std::vector<Bubble*> before = logic.ShootBubbleList();
+        ASSERT_EQ(before.size(), threeBalls ? 2u : 1u);
+        const Engine::Vec2 at = board.AimPoint(0.0f);
+        board.game().PointerDown(at.x, at.y);
+        board.game().Step(1);
+        board.game().PointerUp(at.x, at.y);
+        // The launcher is refilled while the shot is still on its way.
+        board.game().StepSeconds(GameForm::kShootMoveTime + 0.05f);
+        ASSERT_TRUE(form->ShotFlying());
+        EXPECT_EQ(logic.ReadyBubble(), before[0]);
+        EXPECT_EQ(logic.ReadyBubble()->gameObject()->parent(), form->Slot(0));
+        EXPECT_NEAR(logic.ReadyBubble()->transform().localScale.x, 1.0f, 1e-4f);
+        const std::vector<Bubble*> waiting = logic.ShootBubbleList();
+        ASSERT_EQ(waiting.size(), threeBalls ? 2u : 1u);
+        if (threeBalls) {
+            EXPECT_EQ(waiting[0], before[1]) << "the second waiting bubble became the first";
+            EXPECT_EQ(waiting[1]->gameObject()->parent(), form->Slot(2));
+            EXPECT_TRUE(waiting[1]->gameObject()->activeSelf());
+        }
+        EXPECT_EQ(waiting[0]->gameObject()->parent(), form->Slot(1)) << "the first waiting bubble is in its slot";
+        EXPECT_NEAR(waiting[0]->transform().localScale.x, Config::WaitBubble1Scale, 1e-4f);
+        EXPECT_NEAR(waiting[0]->transform().localPosition.x, 0.0f, 1e-3f);
+        EXPECT_TRUE(waiting[0]->gameObject()->activeSelf());
+        ASSERT_TRUE(board.game().StepUntil([&] { return !form->ShotFlying(); }, 200));
+        EXPECT_EQ(logic.GetBubble(0, 5), ready);
+    }
 }
 
 TEST(GameFormAim, APraiseWordShowsItsPictureOnTheEffectLayer) {
