@@ -5,6 +5,8 @@
 #include "platform/framework/GameEvent.h"
 #include "platform/scene/Transform.h"
 
+#include <string>
+
 namespace Korvani::Plinthra {
 
 // A level starts again on the same screen: the level screen rebuilds the board and the shooter.
@@ -127,6 +129,13 @@ class GameFormUpdateReadyBubbleEventArgs : public Framework::GameEventArgsOf<Gam
 public:
     int color = 0;
     void Clear() override { color = 0; }
+};
+
+// A large clearing earned a praise word ("Cool", "Great" or "Amazing"): the level screen shows it.
+class GameFormShowMultiRemoveWordEventArgs : public Framework::GameEventArgsOf<GameFormShowMultiRemoveWordEventArgs> {
+public:
+    std::string word;
+    void Clear() override { word.clear(); }
 };
 
 // Few shots are left (ten, then five): the level screen shows its warning.
