@@ -112,11 +112,12 @@ void BM_DropPassTallestBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_DropPassTallestBoard)->Unit(benchmark::kMicrosecond);
 
-// The reference for the drop pass: a plain breadth-first fill from the top row over the same grid, on a copy
-// of the board's occupancy taken outside the timing (one byte a cell, neighbours by offset).
-void BM_ReferenceFillTallestBoard(benchmark::State& state) {
+// The reference for the drop pass and the match search: a plain breadth-first fill from the top row over the
+// same grid, on a copy of the board's occupancy taken outside the timing (one byte a cell, neighbours by
+// offset).
+void ReferenceFill(benchmark::State& state, const Rows& map) {
     BoardHarness board;
-    const auto level = BoardHarness::Fixture(TallestFullBoard(), {1, 1, 1, 1}, "Pet", 99, 50);
+    const auto level = BoardHarness::Fixture(map, {1, 1, 1, 1}, "Pet", 99, 50);
     if (!board.ready() || !board.EnterBoard(level)) {
         state.SkipWithError("the board was not built");
         return;
@@ -170,7 +171,47 @@ void BM_ReferenceFillTallestBoard(benchmark::State& state) {
     }
     state.counters["bubbles"] = reached;
 }
+
+void BM_ReferenceFillTallestBoard(benchmark::State& state) {
+    ReferenceFill(state, TallestFullBoard());
+}
 BENCHMARK(BM_ReferenceFillTallestBoard)->Unit(benchmark::kMicrosecond);
+
+// The whole tallest board in colour 2: one colour group of every bubble.
+Rows TallestOneColourBoard() {
+    Rows rows;
+    for (int r = 0; r < Config::MAX_ROW; ++r) {
+        rows.emplace_back(static_cast<std::size_t>(GameLogic::GetColNum(r)), 2);
+    }
+    return rows;
+}
+
+// The match search alone from the top-left bubble over that board, with a threshold no group reaches, so
+// the search visits every bubble and nothing is removed.
+void BM_MatchSearchTallestBoard(benchmark::State& state) {
+    BoardHarness board;
+    if (!board.ready() ||
+        !board.EnterBoard(BoardHarness::Fixture(TallestOneColourBoard(), {1, 1, 1, 1}, "Pet", 99, 50))) {
+        state.SkipWithError("the board was not built");
+        return;
+    }
+    GameLogic& logic = board.logic();
+    const int before = CountBubbles(logic);
+    for (auto _ : state) {
+        logic.RemoveMatchBubbles(0, 0, 2, before + 1);
+    }
+    if (logic.BubbleMatched() || CountBubbles(logic) != before || logic.RemoveCount() != 0) {
+        state.SkipWithError("the search removed bubbles");
+    }
+    state.counters["bubbles"] = before;
+}
+BENCHMARK(BM_MatchSearchTallestBoard)->Unit(benchmark::kMicrosecond);
+
+// The reference for the match search: the same fill as above over that one-colour board.
+void BM_ReferenceFillOneColourBoard(benchmark::State& state) {
+    ReferenceFill(state, TallestOneColourBoard());
+}
+BENCHMARK(BM_ReferenceFillOneColourBoard)->Unit(benchmark::kMicrosecond);
 
 // One frame while at least 200 cut-off bubbles are in the air over the buckets (physics, trigger entries,
 // the landing check and scoring). Row 0 holds the board, so the level plays on; 264 bubbles are dropped and

@@ -88,6 +88,10 @@ Cell* Bubble::GetCell() const noexcept {
     return cell.Get();
 }
 
+bool Bubble::IsInCell(const Cell& c) const noexcept {
+    return cell.Names(c);
+}
+
 void Bubble::SetCell(Cell* value) {
     cell = value;
     if (value == nullptr) {
@@ -297,11 +301,12 @@ void Bubble::ResetSearchStatus() {
 }
 
 bool Bubble::IsRemoveable() const {
-    if (_type == BT::IRON_BUBBLE || _type == BT::THORN_BUBBLE || _type == BT::CHAIN_BUBBLE ||
-        _type == BT::CANNON_BUBBLE) {
+    // By kind, which follows every type change: the searches ask this of every neighbour.
+    if (_kind == BubbleKind::Iron || _kind == BubbleKind::Thorn || _kind == BubbleKind::Chain ||
+        _kind == BubbleKind::Cannon) {
         return false;
     }
-    if (_type == BT::MASK_BUBBLE && maskStatus == BT::StatusOn) {
+    if (_kind == BubbleKind::Mask && maskStatus == BT::StatusOn) {
         return false;
     }
     return hideStatus != BT::StatusOn;

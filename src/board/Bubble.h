@@ -70,6 +70,8 @@ public:
     void Init(Cell* cell, int code, Engine::GameObject* star);
 
     [[nodiscard]] Cell* GetCell() const noexcept;
+    // Whether `c`, a live cell, is this bubble's cell: GetCell() == &c without the liveness lookup.
+    [[nodiscard]] bool IsInCell(const Cell& c) const noexcept;
     // Sets the cell; a real cell also records the bubble in the save's level snapshot.
     void SetCell(Cell* cell);
     // Out of its cell: the cell forgets it and its snapshot record leaves the save's list.

@@ -53,11 +53,7 @@ void Cell::CreateStar() {
 
 Bubble* Cell::GetBubble() {
     Bubble* bubble = _bubble.Get();
-    if (bubble == nullptr) {
-        _bubble.Reset();
-        return nullptr;
-    }
-    if (bubble->GetCell() != this) {
+    if (bubble == nullptr || !bubble->IsInCell(*this)) {
         _bubble.Reset();
         return nullptr;
     }

@@ -310,6 +310,29 @@ private:
     // The save's level snapshot, or null before a save exists.
     [[nodiscard]] static UserMapData* Snapshot();
     [[nodiscard]] Bubble* NeighbourBubble(int row, int col, Neighbour which) const;
+    // The board's bubbles in one flat array, row by row, 12 to a row, taken for a search that changes no cell:
+    // a search asks for every neighbour of every bubble, and a full lookup each time costs far more.
+    class BoardSnapshot {
+    public:
+        explicit BoardSnapshot(const GameLogic& logic);
+        [[nodiscard]] Bubble* At(int row, int col) const noexcept {
+            return BoardGrid::InGrid(row, col, m_rows)
+                       ? m_cells[static_cast<std::size_t>(row * Config::GAME_MAX_COL + col)]
+                       : nullptr;
+        }
+        template <class F> void ForEach(F&& f) const {
+            for (Bubble* b : m_cells) {
+                if (b != nullptr) {
+                    f(b);
+                }
+            }
+        }
+
+    private:
+        int m_rows = 0;
+        std::vector<Bubble*> m_cells;
+    };
+    void FindConnectedBubbles(const BoardSnapshot& board, int row, int col);
     void OpenForm(UIFormId id);
     void CloseForm(UIFormId id);
     // The six neighbours in hit order (left-up, right-up, right-down, left-down, left, right), each once.

@@ -18,11 +18,15 @@ namespace BT = BubbleTypes;
 // --- dropping and buckets ---
 
 void GameLogic::FindConnectedBubbles(int row, int col) {
+    FindConnectedBubbles(BoardSnapshot(*this), row, col);
+}
+
+void GameLogic::FindConnectedBubbles(const BoardSnapshot& board, int row, int col) {
     std::vector<GridPos> stack{{row, col}};
     while (!stack.empty()) {
         const GridPos p = stack.back();
         stack.pop_back();
-        Bubble* b = GetBubble(p.row, p.col);
+        Bubble* b = board.At(p.row, p.col);
         if (b == nullptr || b->Passed()) {
             continue;
         }
@@ -53,10 +57,12 @@ void GameLogic::DropUnconnectedBubbles() {
     }
     m_colors.ClearSet();
     std::vector<Bubble*> d;
-    auto search = [this, &d](int row, int col) {
+    // The searches only mark bubbles; no cell changes until the cut-off clouds below are deleted.
+    const BoardSnapshot board(*this);
+    auto search = [this, &d, &board](int row, int col) {
         _passedCloudBubble.clear();
         _findConnectedBubbleNum = 0;
-        FindConnectedBubbles(row, col);
+        FindConnectedBubbles(board, row, col);
         if (_findConnectedBubbleNum == 0) {
             for (Bubble* cloudBubble : _passedCloudBubble) {
                 AddToSet(d, cloudBubble);
@@ -64,7 +70,7 @@ void GameLogic::DropUnconnectedBubbles() {
         }
     };
     for (int c = 0; c < Config::GAME_MAX_COL; ++c) {
-        if (GetBubble(0, c) != nullptr) {
+        if (board.At(0, c) != nullptr) {
             search(0, c);
         }
     }

@@ -216,6 +216,16 @@ void GameLogic::CreateNewLine() {
     }
 }
 
+GameLogic::BoardSnapshot::BoardSnapshot(const GameLogic& logic)
+    : m_rows(static_cast<int>(logic._bubbleInfo.size())),
+      m_cells(static_cast<std::size_t>(m_rows * Config::GAME_MAX_COL), nullptr) {
+    for (int r = 0; r < m_rows; ++r) {
+        for (int c = 0; c < Config::GAME_MAX_COL; ++c) {
+            m_cells[static_cast<std::size_t>(r * Config::GAME_MAX_COL + c)] = logic.GetBubble(r, c);
+        }
+    }
+}
+
 Bubble* GameLogic::NeighbourBubble(int row, int col, Neighbour which) const {
     const GridPos p = BoardGrid::NeighbourOf(row, col, which);
     return GetBubble(p.row, p.col);

@@ -239,7 +239,9 @@ void GameLogic::RemoveMatchBubbles(int startRow, int startCol, int color, int th
     if (s == nullptr || s->Removed()) {
         return;
     }
-    ResetBubbleSearchStatus();
+    // The search only marks bubbles, so the board cannot change under it.
+    const BoardSnapshot board(*this);
+    board.ForEach([](Bubble* b) { b->ResetSearchStatus(); });
     s->ResetSearchStatus();
     std::vector<Bubble*> group;
     std::vector<Bubble*> queue{s};
@@ -252,8 +254,9 @@ void GameLogic::RemoveMatchBubbles(int startRow, int startCol, int color, int th
         group.push_back(q);
         if (q->Kind() != BubbleKind::Lock && !q->Removed()) {
             for (const Neighbour n : kAllNeighbours) {
-                Bubble* next = NeighbourBubble(q->Row(), q->Col(), n);
-                if (next != nullptr && next->IsRemoveable() && next->Color() == color && !next->Searched()) {
+                const GridPos at = BoardGrid::NeighbourOf(q->Row(), q->Col(), n);
+                Bubble* next = board.At(at.row, at.col);
+                if (next != nullptr && next->Color() == color && !next->Searched() && next->IsRemoveable()) {
                     next->Searched(true);
                     next->SearchRound(q->SearchRound() + 1);
                     queue.push_back(next);

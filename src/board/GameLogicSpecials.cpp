@@ -149,7 +149,8 @@ void GameLogic::UpdateVaryBubbleColor() {
     bool changed = false;
     for (const auto& ref : BoardBubbles(*this)) {
         Bubble* b = ref.Get();
-        if (b != nullptr && b->GetCell() != nullptr && b->VaryChange()) {
+        // Only a vary bubble changes; the kind is the cheap test.
+        if (b != nullptr && b->Kind() == BubbleKind::Vary && b->GetCell() != nullptr && b->VaryChange()) {
             changed = true;
         }
     }

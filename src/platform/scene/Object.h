@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace Engine {
 
@@ -10,6 +11,12 @@ struct Handle {
     std::uint32_t index = 0;
     std::uint32_t generation = 0;
     friend bool operator==(const Handle&, const Handle&) = default;
+};
+
+// The liveness of one handle index: a handle is alive while its slot is and the generations agree.
+struct HandleSlot {
+    std::uint32_t generation = 1;
+    bool alive = false;
 };
 
 class Object {
@@ -23,10 +30,17 @@ public:
     // True from the Destroy call until the object is gone at the end of the frame.
     [[nodiscard]] bool isDestroying() const noexcept { return m_destroying; }
 
-    [[nodiscard]] static bool IsAlive(Handle handle) noexcept;
+    // Inline: the board asks this several times for every cell it visits.
+    [[nodiscard]] static bool IsAlive(Handle handle) noexcept {
+        return handle.index != 0 && handle.index < s_slots.size() && s_slots[handle.index].alive &&
+               s_slots[handle.index].generation == handle.generation;
+    }
 
 private:
     friend class World;
+    // Slot 0 is never used, so a default Handle is never alive.
+    static inline std::vector<HandleSlot> s_slots = std::vector<HandleSlot>(1);
+    static inline std::vector<std::uint32_t> s_free;
     Handle m_handle;
     bool m_destroying = false;
 };
@@ -45,6 +59,8 @@ public:
     }
     // Identity, even after the object is gone.
     [[nodiscard]] bool Is(const T* object) const noexcept { return m_ptr == object && m_ptr != nullptr; }
+    // Whether this names `object`, which the caller knows to be alive, so no liveness lookup is needed.
+    [[nodiscard]] bool Names(const T& object) const noexcept { return m_handle == object.handle(); }
     friend bool operator==(const WeakRef& a, const WeakRef& b) noexcept { return a.m_handle == b.m_handle; }
 
 private:
