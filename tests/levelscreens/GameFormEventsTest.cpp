@@ -7,11 +7,15 @@
 #include "board/GameLogic.h"
 #include "board/LevelData.h"
 #include "forms/MaskForm.h"
+#include "forms/UIExtension.h"
 #include "frame/BoosterId.h"
+#include "frame/GameEntry.h"
 #include "frame/Global.h"
+#include "frame/UIFormId.h"
 #include "levelscreens/GameBottomUI.h"
 #include "levelscreens/GameForm.h"
 #include "levelscreens/LevelScreenEvents.h"
+#include "platform/core/Input.h"
 #include "platform/framework/GameEvent.h"
 #include "platform/ui/Label.h"
 #include "support/BoardHarness.h"
@@ -304,6 +308,45 @@ TEST(GameFormEvents, TheSwapWaitsForTheLaunchAndNeverLosesTheReadyBubble) {
     ASSERT_NE(ready, nullptr);
     EXPECT_FALSE(bottom.SwitchBubble());
     EXPECT_EQ(logic.ReadyBubble(), ready);
+}
+
+TEST(GameFormEvents, TheBackKeyOpensNoQuitDialogUnderTheMaskOrWhileAShotFlies) {
+    BoardHarness board;
+    ASSERT_TRUE(board.ready() && board.EnterBoard(BoardHarness::Fixture(kPair, {2, 3, 2, 3, 2}, "Pet", 5, 20)));
+    ASSERT_TRUE(board.Settle());
+    const auto quitOpen = [] { return UIExtension::GetUIForm(GameEntry::UI, UIFormId::GameQuitForm) != nullptr; };
+    const struct {
+        const char* why;
+        std::function<void()> before;
+        std::function<void()> after;
+    } cases[] = {{"the mask is up", [] { MaskForm::Show(); }, [] { MaskForm::Hide(); }},
+                 {"a shot flies",
+                  [&] {
+                      const Engine::Vec2 at = board.AimPoint(10.0f);
+                      board.game().PointerDown(at.x, at.y);
+                      board.game().Step(1);
+                      board.game().PointerUp(at.x, at.y);
+                      board.game().Step(1);
+                      ASSERT_TRUE(board.form()->ShotFlying());
+                  },
+                  [&] {
+                      EXPECT_TRUE(board.form()->ShotFlying()) << "the shot was still in the air when the key came";
+                      ASSERT_TRUE(board.game().StepUntil([&] { return !board.form()->ShotFlying(); }));
+                      ASSERT_TRUE(board.Settle());
+                  }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        c.before();
+        board.game().PressKey(Engine::Key::Back);
+        // The key's event reaches the screen on the next update.
+        board.game().Step(2);
+        EXPECT_FALSE(quitOpen());
+        c.after();
+    }
+    board.game().Step(2);
+    board.game().PressKey(Engine::Key::Back);
+    board.game().Step(3);
+    EXPECT_TRUE(quitOpen()) << "once the mask is down and the shot has landed the back key asks";
 }
 
 } // namespace
