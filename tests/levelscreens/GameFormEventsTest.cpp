@@ -349,5 +349,57 @@ TEST(GameFormEvents, TheBackKeyOpensNoQuitDialogUnderTheMaskOrWhileAShotFlies) {
     EXPECT_TRUE(quitOpen()) << "once the mask is down and the shot has landed the back key asks";
 }
 
+TEST(GameFormEvents, TheMaskIsDownAfterAWinALossAQuitMidShotAndARestart) {
+    const struct {
+        const char* how;
+        std::vector<std::vector<int>> rows;
+        std::vector<int> order;
+        int shots;
+        std::function<void(BoardHarness&)> end;
+    } cases[] = {
+        {"won",
+         {{1, 1}},
+         {1, 2},
+         5,
+         [](BoardHarness& b) {
+             ASSERT_TRUE(b.form()->ShootBubble(0, 2));
+             ASSERT_TRUE(b.game().StepUntil([&] { return b.logic().GameWin(); }, 600));
+         }},
+        {"lost",
+         {{2, 2, 0, 0, 0, 3}},
+         {1, 1, 1},
+         1,
+         [](BoardHarness& b) {
+             ASSERT_TRUE(b.form()->ShootBubble(0, 2));
+             ASSERT_TRUE(b.game().StepUntil([&] { return b.logic().GameFail(); }, 600));
+         }},
+        {"quit mid-shot",
+         kPair,
+         {1, 2, 3},
+         5,
+         [](BoardHarness& b) {
+             ASSERT_TRUE(b.form()->ShootBubble(1, 0));
+             b.logic().BackToMain();
+         }},
+        {"restarted mid-shot",
+         kPair,
+         {1, 2, 3},
+         5,
+         [](BoardHarness& b) {
+             ASSERT_TRUE(b.form()->ShootBubble(1, 0));
+             b.logic().RestartGame();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        BoardHarness board;
+        ASSERT_TRUE(board.ready() && board.EnterBoard(BoardHarness::Fixture(c.rows, c.order, "Star", 0, c.shots)));
+        ASSERT_TRUE(board.Settle());
+        c.end(board);
+        board.game().StepSeconds(5.0f);
+        EXPECT_EQ(MaskForm::ShowCount(), 0);
+    }
+}
+
 } // namespace
 } // namespace Korvani::Plinthra
