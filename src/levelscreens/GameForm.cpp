@@ -12,11 +12,13 @@
 #include "forms/AddressablePreload.h"
 #include "forms/MaskForm.h"
 #include "forms/UIExtension.h"
+#include "forms/UIFormStateManger.h"
 #include "forms/UIHelper.h"
 #include "frame/Config.h"
 #include "frame/DebugUtils.h"
 #include "frame/GMConfigManager.h"
 #include "frame/GameEntry.h"
+#include "frame/Global.h"
 #include "frame/SoundExtension.h"
 #include "frame/SoundId.h"
 #include "frame/UIFormId.h"
@@ -232,11 +234,7 @@ void GameForm::OnOpen(const std::any& userData) {
         logic->ViewBot = bot->transform().position().y;
     }
     m_events.Clear();
-    // Until the level-start notices run before play, touch comes on as soon as the level is built.
-    m_events.On<StartGameEventArgs>([this](void*, StartGameEventArgs&) {
-        RefreshUI();
-        GameLogic::Instance()->EnableTouch();
-    });
+    m_events.On<StartGameEventArgs>([this](void*, StartGameEventArgs&) { RefreshUI(); });
     m_events.On<GameFormMoveBubbleEventArgs>([this](void*, GameFormMoveBubbleEventArgs&) { OnMoveBubble(); });
     m_events.On<GameFormShootLaunchBubbleEventArgs>(
         [this](void*, GameFormShootLaunchBubbleEventArgs&) { OnShootLaunchBubble(); });
@@ -279,7 +277,6 @@ void GameForm::OnOpen(const std::any& userData) {
         }
     });
     RefreshUI();
-    logic->EnableTouch();
     if (GameBottomUI* bottom = m_bottomUI.Get()) {
         bottom->InitBooster();
         bottom->OnOpen();
@@ -364,6 +361,23 @@ void GameForm::RefreshUI() {
         bottom->ResetGirlAni();
     }
     SetShootBubbleNum(true);
+    PushForms();
+}
+
+void GameForm::PushForms() {
+    Global::SelectStartBooster = !Global::StartBooster.empty();
+    auto* states = UIFormStateManger::Instance();
+    if (states == nullptr) {
+        DebugUtils::LogError(DebugType::UI, "no popup queue: the level starts without its notices");
+        GameLogic::Instance()->EnableTouch();
+        return;
+    }
+    // Touch stays off until the last of them, the video offer, has ended.
+    states->PushState(UIFormStateType::TargetFormState);
+    states->PushState(UIFormStateType::GraphTeachFormState);
+    states->PushState(UIFormStateType::ProcessStartBoostersState);
+    states->PushState(UIFormStateType::TextTeachFormState, false);
+    states->PushState(UIFormStateType::WatchVideoFormState);
 }
 
 void GameForm::SetShootBubbleNum(bool warn) {

@@ -62,8 +62,10 @@ public:
     void OnClose(bool isShutdown, const std::any& userData) override;
     void OnApplicationPause(bool paused) override;
 
-    // Empties the layers and builds the level and the shooter anew.
+    // Empties the layers and builds the level and the shooter anew, then queues the level-start notices.
     void RefreshUI();
+    // The level-start queue: goal, picture tutorial, start boosters, text tutorial, video offer.
+    void PushForms();
     // A shot placed straight into the cell (row, col) without aiming or flight (board tests and tools); false
     // when refused.
     bool ShootBubble(int row, int col);

@@ -8,21 +8,28 @@
 #include "board/LevelData.h"
 #include "forms/MaskForm.h"
 #include "forms/UIExtension.h"
+#include "forms/UIFormStateManger.h"
 #include "frame/BoosterId.h"
 #include "frame/GameEntry.h"
 #include "frame/Global.h"
 #include "frame/UIFormId.h"
+#include "frame/datatable/DRGuide.h"
+#include "frame/procedure/ProcedureMain.h"
 #include "levelscreens/GameBottomUI.h"
 #include "levelscreens/GameForm.h"
 #include "levelscreens/LevelScreenEvents.h"
 #include "platform/core/Input.h"
+#include "platform/framework/DataTable.h"
 #include "platform/framework/GameEvent.h"
 #include "platform/ui/Label.h"
+#include "playerdata/UserData.h"
+#include "playerdata/UserDataManager.h"
 #include "support/BoardHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -399,6 +406,41 @@ TEST(GameFormEvents, TheMaskIsDownAfterAWinALossAQuitMidShotAndARestart) {
         board.game().StepSeconds(5.0f);
         EXPECT_EQ(MaskForm::ShowCount(), 0);
     }
+}
+
+TEST(GameFormEvents, TheLevelStartQueueRunsInOrderOnTheMapsProcedureAndOnlyItsEndTurnsTouchOn) {
+    BoardHarness board;
+    ASSERT_TRUE(board.ready() && board.EnterBoard(BoardHarness::Fixture(kPair, {2, 3, 2, 3, 2}, "Pet", 5, 20)));
+    ASSERT_TRUE(board.Settle());
+    auto& procedures = GameEntry::Procedure->Manager();
+    if (procedures.Get<ProcedureMain>() == nullptr) {
+        procedures.Add(std::make_unique<ProcedureMain>());
+    }
+    procedures.ChangeState<ProcedureMain>();
+    board.game().Step(1);
+    // A player who has seen the text tutorials of the level already.
+    auto save = UserDataManager::Instance()->GetUserData();
+    for (const DRGuide* row : GameEntry::DataTable->GetDataTable<DRGuide>()->GetAllDataRows()) {
+        save->UserFinishedTextTeach().push_back(row->Id());
+    }
+    Global::StartBooster = {BoosterId::ExtraBalls};
+    board.logic().RestartGame();
+    ASSERT_TRUE(board.game().StepUntil([&] { return board.logic().ReadyBubble() != nullptr; }, 30));
+    auto* states = UIFormStateManger::Instance();
+    ASSERT_NE(states, nullptr);
+    EXPECT_FALSE(board.logic().IsTouchEnabled()) << "no aiming before the notices have run";
+    // The goal banner opens first; closing it lets the rest run.
+    if (board.game().StepUntil([] { return UIExtension::GetUIForm(GameEntry::UI, UIFormId::TargetForm) != nullptr; },
+                               60)) {
+        EXPECT_FALSE(board.logic().IsTouchEnabled());
+        UIExtension::CloseUIForm(GameEntry::UI, UIFormId::TargetForm);
+    }
+    ASSERT_TRUE(board.game().StepUntil([&] { return board.logic().IsTouchEnabled(); }, 600))
+        << "the queue never ended; pending " << states->PendingCount() << " running "
+        << (states->CurrState() != nullptr ? static_cast<int>(states->CurrState()->GetUIFormStateType()) : 0);
+    EXPECT_EQ(Counter(*board.form()->BottomUI()), "25") << "the start booster was applied on the way";
+    EXPECT_TRUE(Global::StartBooster.empty());
+    EXPECT_EQ(MaskForm::ShowCount(), 0);
 }
 
 } // namespace
