@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/WallClock.h"
 #include "platform/net/Http.h"
+#include "platform/sdk/SdkServices.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -60,6 +61,11 @@ GameHarness::GameHarness(HarnessOptions options) : m_options(std::move(options))
 
 GameHarness::~GameHarness() {
     Shutdown();
+    // The service kits keep per-run state (the analytics account, a running ad): each run starts afresh.
+    Engine::SdkServices::SetAnalytics(nullptr);
+    Engine::SdkServices::SetAttribution(nullptr);
+    Engine::SdkServices::SetCrashReporting(nullptr);
+    Engine::SdkServices::SetAdMediation(nullptr);
     Engine::WallClock::Reset();
     Engine::Device::ClearOverrides();
     Engine::Log::SetConsoleEnabled(true);
