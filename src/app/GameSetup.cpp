@@ -35,6 +35,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "playerdata/DataStore/JsonSettingHelper.h"
+#include "services/FirebaseManager.h"
+#include "services/SdkManager.h"
 
 namespace Korvani::Plinthra {
 namespace {
@@ -89,6 +91,9 @@ void BuildLauncher() {
     customs->AddComponent<UtilityToolsComponent>();
     customs->AddComponent<LGlobalDataComponent>();
     customs->AddComponent<KorvaniPlugins>();
+    // The service kits and the crash-report hook live for the whole run, from the first frame.
+    add.operator()<SdkManager>("SdkManager");
+    add.operator()<FirebaseManager>("FirebaseManager");
 
     auto& procedures = procedure->Manager();
     procedures.Add(std::make_unique<ProcedureLaunch>());

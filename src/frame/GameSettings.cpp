@@ -129,6 +129,10 @@ bool GameSettings::Load(const std::filesystem::path& file) {
     read.Text("packageName", values.packageName);
     read.Text("appVersion", values.appVersion);
     read.Flag("amazonStore", values.amazonStore);
+    read.Text("analyticsAppId", values.analyticsAppId);
+    read.Text("analyticsServer", values.analyticsServer);
+    read.Text("ntpHost", values.ntpHost);
+    read.Text("adAppKey", values.adAppKey);
     read.Text("settingsPassPhrase", values.settingsPassPhrase);
     read.Text("developerPassCode", values.developerPassCode);
     Reader accounts = read.Object("signInAccounts");

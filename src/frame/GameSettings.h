@@ -24,6 +24,12 @@ struct GameSettingsValues {
     std::string packageName = "com.quendal.game.plinthra";
     std::string appVersion = "1.0.0";
     bool amazonStore = false;
+    // The service kits' keys: the analytics application id and upload server, the time server the analytics
+    // clock is set by, and the ad-mediation application key.
+    std::string analyticsAppId = "5f3c9a1e0b7d4e28a6c1f09b3d7e2a14";
+    std::string analyticsServer = "https://analytics.quendal.example";
+    std::string ntpHost = "time.quendal.example";
+    std::string adAppKey = "1a2b3c4d5";
     std::string settingsPassPhrase = "Plinthra.Settings.Qu3ndal#29!";
     std::string developerPassCode = "quendl417";
     SignInAccount googleAccount;
