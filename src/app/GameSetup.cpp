@@ -37,6 +37,7 @@
 #include "playerdata/DataStore/JsonSettingHelper.h"
 #include "services/FirebaseManager.h"
 #include "services/SdkManager.h"
+#include "services/ads/IronSourceManager.h"
 
 namespace Korvani::Plinthra {
 namespace {
@@ -94,6 +95,7 @@ void BuildLauncher() {
     // The service kits and the crash-report hook live for the whole run, from the first frame.
     add.operator()<SdkManager>("SdkManager");
     add.operator()<FirebaseManager>("FirebaseManager");
+    add.operator()<IronSourceManager>("IronSourceManager");
 
     auto& procedures = procedure->Manager();
     procedures.Add(std::make_unique<ProcedureLaunch>());
