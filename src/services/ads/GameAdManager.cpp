@@ -6,6 +6,7 @@
 #include "frame/GameEntry.h"
 #include "frame/Global.h"
 #include "frame/SoundExtension.h"
+#include "frame/UtilityToolsComponent.h"
 #include "frame/Utils.h"
 #include "platform/core/Random.h"
 #include "platform/scene/World.h"
@@ -100,6 +101,26 @@ void GameAdManager::RewardedVideoFailed() {
     }
     RestoreMusic();
     EndRewarded(false);
+}
+
+bool GameAdManager::OfferRewardVideo(const std::string& place, WatchVideoFinish grant, std::function<void()> ended) {
+    if (!IsRewardVideoLoaded()) {
+        if (Korvani::Plinthra::GameEntry::UtilityTools != nullptr) {
+            Korvani::Plinthra::GameEntry::UtilityTools->OpenTipForm(kNoAdTip);
+        }
+        return false;
+    }
+    ShowRewardVideo(
+        [place, grant = std::move(grant)] {
+            if (grant) {
+                grant();
+            }
+            DataAnalyticsStaticBaseClass::LogThinkingAnalyticsEvent(AnalyticsEvent::display_reward_video_finish,
+                                                                    {{"place", place}});
+        },
+        std::move(ended));
+    DataAnalyticsStaticBaseClass::LogThinkingAnalyticsEvent(AnalyticsEvent::display_reward_video, {{"place", place}});
+    return true;
 }
 
 bool GameAdManager::IsReachAdDisplayInterval(bool /*resumeFromDesktop*/) const {

@@ -24,6 +24,11 @@ public:
     // offer is over, whatever the outcome, after `grant` when there was one.
     void ShowRewardVideo(WatchVideoFinish grant, std::function<void()> ended = {});
     [[nodiscard]] bool IsRewardedShowRunning() const noexcept { return m_rewardedRunning; }
+    // The steps every rewarded-video offer takes when its button is pressed: with no video loaded the tip
+    // "No AD" and nothing else (false); otherwise the video, reported under `place`, and `grant` once it
+    // was watched, reported again.
+    bool OfferRewardVideo(const std::string& place, WatchVideoFinish grant, std::function<void()> ended = {});
+    static constexpr const char* kNoAdTip = "No AD";
 
     // The after-level interstitial: `callback` runs exactly once, at once when none is shown.
     void IsShowInterstitialAd(bool isLevelWin, std::function<void()> callback);
