@@ -27,8 +27,9 @@ KitState& State() {
 
 nlohmann::json ToJson(const AnalyticsProperties& properties) {
     nlohmann::json object = nlohmann::json::object();
-    for (const auto& [key, value] : properties) {
-        std::visit([&object, &key](const auto& v) { object[key] = v; }, value);
+    for (const auto& entry : properties) {
+        const std::string& key = entry.first;
+        std::visit([&object, &key](const auto& v) { object[key] = v; }, entry.second);
     }
     return object;
 }
