@@ -11,9 +11,9 @@
 #include "platform/core/DataFolder.h"
 #include "platform/framework/CoreComponents.h"
 #include "platform/scene/GameObject.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/templates/Template.h"
 
-#include <fstream>
 #include <system_error>
 
 using Korvani::Plinthra::GameEntry;
@@ -40,9 +40,7 @@ bool GMConfigManager::CheckPassCode(const std::string& code) {
 
 void GMConfigManager::MarkSaveChanged() {
     const std::filesystem::path mark = Engine::DataFolder::Path() / kSaveMarkFile;
-    std::ofstream out(mark, std::ios::trunc);
-    out << "changed through the developer panel\n";
-    if (!out) {
+    if (!Engine::AtomicFile::Write(mark, "changed through the developer panel\n")) {
         DebugUtils::LogError(DebugType::Other, "the developer mark of the save could not be written");
     }
 }
