@@ -26,9 +26,9 @@
 namespace Korvani::Plinthra {
 namespace {
 
-constexpr std::int32_t kMaxSaneLevel = 100'000;
-constexpr std::int32_t kMaxSaneLives = 1'000;
-constexpr std::int32_t kMaxStars = 3;
+constexpr std::int32_t kMaxSaneLevel = UserData::kMaxLevel;
+constexpr std::int32_t kMaxSaneLives = UserData::kMaxLives;
+constexpr std::int32_t kMaxStars = UserData::kMaxStars;
 
 bool AllWithin(const UserData::IntMap& map, std::int32_t low, std::int32_t high) {
     return std::all_of(map.begin(), map.end(),
