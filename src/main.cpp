@@ -4,6 +4,7 @@
 #include "platform/scene/Runtime.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -17,6 +18,22 @@ struct Flags {
     std::string config;
     std::string screenshot;
 };
+
+constexpr float kMinFrameTime = 0.0001f;
+constexpr float kMaxFrameTime = 1.0f;
+// NaN passes a "positive" check, and a step too small or too large never advances or tears the game.
+CLI::Validator FrameTimeCheck() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            float value = 0.0f;
+            if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value) || value < kMinFrameTime ||
+                value > kMaxFrameTime) {
+                return "frame time must be a number of seconds from 0.0001 to 1: " + text;
+            }
+            return {};
+        },
+        "SECONDS");
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -24,7 +41,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Plinthra, a portrait bubble shooter"};
     app.add_flag("--headless", flags.headless, "Run without a window (software rendering, no sound)");
     app.add_option("--frames", flags.frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
-    app.add_option("--fixed-dt", flags.fixedDt, "Advance every frame by this many seconds")->check(CLI::PositiveNumber);
+    app.add_option("--fixed-dt", flags.fixedDt, "Advance every frame by this many seconds")->check(FrameTimeCheck());
     app.add_option("--data-dir", flags.dataDir, "Folder for the save and the other files the game writes");
     app.add_option("--config", flags.config, "Configuration file to read instead of the shipped one");
     app.add_option("--screenshot", flags.screenshot, "Write the last frame to this PNG file");

@@ -34,6 +34,14 @@ execute_process(COMMAND ${PLINTHRA} --no-such-flag RESULT_VARIABLE rc OUTPUT_QUI
 if(NOT rc EQUAL 2 OR NOT err MATCHES "no-such-flag")
   message(FATAL_ERROR "a bad flag should exit 2 with a message; got ${rc}: ${err}")
 endif()
+# A frame time the loop cannot step with is a bad flag too.
+foreach(dt nan -nan inf -1 0 1e-30 1e9 abc)
+  execute_process(COMMAND ${PLINTHRA} --headless --frames 1 --fixed-dt ${dt} --data-dir ${WORK}/data
+    RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+  if(NOT rc EQUAL 2 OR NOT err MATCHES "fixed-dt")
+    message(FATAL_ERROR "--fixed-dt ${dt} should exit 2 with a message; got ${rc}: ${err}")
+  endif()
+endforeach()
 execute_process(COMMAND ${PLINTHRA} --headless --frames 1 --data-dir /proc/plinthra-no RESULT_VARIABLE rc
   OUTPUT_QUIET ERROR_VARIABLE err)
 if(rc EQUAL 0 OR NOT err MATCHES "cannot create")
