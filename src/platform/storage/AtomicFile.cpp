@@ -129,7 +129,7 @@ std::optional<fs::path> AtomicFile::MoveAside(const fs::path& path) {
         Log::Error("Storage", "cannot move " + path.string() + " aside: " + ec.message());
         return std::nullopt;
     }
-    SyncFolder(path.parent_path());
+    // Not flushed: a rename lost to a crash leaves the file where it was, to be set aside again.
     return aside;
 }
 
