@@ -32,6 +32,8 @@ void MainForm::OnInit(const std::any& userData) {
 
 void MainForm::OnOpen(const std::any& userData) {
     FormBase::OnOpen(userData);
+    // Start-up and the way back from a level both raise the scene-change screen; the map takes it down.
+    UIExtension::CloseUIForm(GameEntry::UI, UIFormId::LoadSceneForm);
     m_subscriptions.On<MainFormRefreshEventArgs>([this](void*, MainFormRefreshEventArgs&) { Refresh(); });
     m_subscriptions.On<MainFormRefreshUserPosGMEventArgs>(
         [this](void*, MainFormRefreshUserPosGMEventArgs&) { Refresh(); });
