@@ -16,6 +16,7 @@ struct Flags {
     std::string dataDir;
     std::string config;
     std::string screenshot;
+    bool verbose = false;
 };
 } // namespace
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", flags.dataDir, "Folder for the save and the other files the game writes");
     app.add_option("--config", flags.config, "Configuration file to read instead of the shipped one");
     app.add_option("--screenshot", flags.screenshot, "Write the last frame to this PNG file");
+    app.add_flag("--verbose", flags.verbose, "Also print the debug lines of the log");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -37,6 +39,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (flags.verbose) {
+        Engine::Log::SetConsoleLevel(Engine::LogLevel::Debug);
+    }
     Engine::RuntimeOptions options;
     options.headless = flags.headless;
     options.fixedDelta = flags.fixedDt;

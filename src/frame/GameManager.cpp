@@ -106,7 +106,7 @@ Engine::Routine GameManager::CheckVersionTask() {
     const std::string url = NetworkConfig::GetVersionURL();
     if (url.empty()) {
         // No game server configured: the game plays offline by design.
-        Engine::Log::Warning("NetWork", "version check skipped: no game server configured");
+        Engine::Log::Debug("NetWork", "version check skipped: no game server configured");
         Fire(false, false);
         co_return;
     }

@@ -140,7 +140,9 @@ bool GameSettings::Load(const std::filesystem::path& file) {
         values.caBundle = (file.parent_path() / values.caBundle).string();
     }
     Set(std::move(values));
-    Engine::Log::Info(kCategory, "configuration read from " + source);
+    Engine::Log::Info(kCategory, Current().gameServer.empty()
+                                     ? "offline (no game server in " + source + "): the save stays on this machine"
+                                     : "online: the game server set in " + source + " keeps a copy of the save");
     return true;
 }
 

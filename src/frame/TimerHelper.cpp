@@ -132,8 +132,9 @@ Engine::Routine TimerHelper::RequestCycle() {
         if (!response.Succeeded()) {
             _isRequestingServerTime = false;
             ++timeOfTry;
-            Engine::Log::Info(kCategory, "server time request failed, try " + std::to_string(timeOfTry) + ", network " +
-                                             ReachabilityName(Engine::Application::internetReachability()));
+            Engine::Log::Debug(kCategory, "server time request failed, try " + std::to_string(timeOfTry) +
+                                              ", network " +
+                                              ReachabilityName(Engine::Application::internetReachability()));
             if (timeOfTry > MAX_TIME_OF_TRY) {
                 timeOfTry = 0;
                 SetServerTime(Utils::FormatDateTime(Utils::FromUnixSeconds(Engine::WallClock::NowUnixSeconds())));

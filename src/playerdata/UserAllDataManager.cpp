@@ -93,7 +93,7 @@ Engine::Routine UserAllDataManager::SavePass() {
 }
 
 void UserAllDataManager::OnApplicationFocus(bool hasFocus) {
-    Engine::Log::Info(kCategory, std::string("hasFocus:") + (hasFocus ? "True" : "False"));
+    Engine::Log::Debug(kCategory, std::string("hasFocus:") + (hasFocus ? "True" : "False"));
     if (!hasFocus) {
         AllSave(false);
     }

@@ -15,7 +15,7 @@ void ProcedurePreload::OnEnter(Framework::ProcedureOwner& owner) {
     _ProcedureOwner = &owner;
     _isEndProcedure = false;
     m_waitingUndelete = false;
-    Engine::Log::Info("Procedure", "Preload: entered");
+    Engine::Log::Debug("Procedure", "Preload: entered");
     m_subscriptions.On<UnDeleteAccountEventArgs>([this](void*, UnDeleteAccountEventArgs&) {
         if (m_waitingUndelete) {
             m_waitingUndelete = false;
