@@ -7,6 +7,8 @@ inline constexpr int kPlay = 100001;
 inline constexpr int kSelectBoosters = 100002;
 inline constexpr int kHardLevel = 100023;
 inline constexpr int kLevel = 100024;
+// The caption above the current level's number on the map.
+inline constexpr int kMapLevelCaption = 190001;
 inline constexpr int kGoalFreeAnimals = 100025;
 inline constexpr int kGoalCollectStars = 100026;
 inline constexpr int kScore = 100027;
@@ -160,6 +162,7 @@ inline constexpr int kAll[] = {
     kSelectBoosters,
     kHardLevel,
     kLevel,
+    kMapLevelCaption,
     kGoalFreeAnimals,
     kGoalCollectStars,
     kScore,

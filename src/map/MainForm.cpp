@@ -1,7 +1,9 @@
 #include "map/MainForm.h"
 
+#include "forms/UIExpand.h"
 #include "forms/UIExtension.h"
 #include "frame/GameEntry.h"
+#include "frame/TextId.h"
 #include "map/MainFormRefreshEventArgs.h"
 #include "map/MainFormRefreshUserPosGMEventArgs.h"
 #include "map/MainFormSetLevelActivityEventArgs.h"
@@ -20,6 +22,7 @@ void MainForm::OnInit(const std::any& userData) {
     if (auto* refs = GetComponent<Engine::TemplateInstance>()) {
         m_levelText = refs->Reference<Engine::Label>("levelText");
         m_goldText = refs->Reference<Engine::Label>("goldText");
+        UIExpand::SetLocalizationText(refs->Reference<Engine::Label>("levelCaption"), TextId::kMapLevelCaption);
         if (auto* gm = refs->Reference<Engine::Button>("gmButton")) {
             gm->AddListener([this] { OnClickGM(); });
         }

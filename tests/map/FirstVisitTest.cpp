@@ -2,10 +2,14 @@
 // button leads to the map with nothing left over it, and however the desktop run ends, the save is on disk.
 #include "forms/UIExtension.h"
 #include "frame/GameEntry.h"
+#include "frame/LanguageManager.h"
 #include "frame/procedure/ProcedureMain.h"
 #include "map/QuitForm.h"
+#include "platform/core/Device.h"
 #include "platform/framework/Procedure.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "playerdata/LoginForm.h"
 #include "playerdata/UserData.h"
 #include "support/GameHarness.h"
@@ -76,6 +80,27 @@ TEST(FirstVisit, PlayShowsTheMapWithNothingOverIt) {
     ASSERT_FALSE(shown.empty());
     EXPECT_TRUE(IsForm(shown.front(), "MainForm")) << "on top: " << Joined(shown);
     EXPECT_EQ(shown.size(), 1u) << "the map alone should show: " << Joined(shown);
+}
+
+TEST(FirstVisit, TheMapsLevelCaptionIsInThePlayersLanguage) {
+    GameHarness h;
+    PlayFromTheLoginScreen(h);
+    h.StepSeconds(1.0f);
+    FormBase* map = UIExtension::GetUIForm(GameEntry::UI, UIFormId::MainForm);
+    ASSERT_NE(map, nullptr);
+    Engine::GameObject* caption = map->gameObject()->FindChild("Map/Element1/Level/Caption");
+    ASSERT_NE(caption, nullptr);
+    struct Case {
+        Engine::SystemLanguage language;
+        const char* shown;
+    };
+    for (const Case& c :
+         {Case{Engine::SystemLanguage::French, "Niveau"}, Case{Engine::SystemLanguage::Korean, "레벨"},
+          Case{Engine::SystemLanguage::ChineseSimplified, "关卡"}, Case{Engine::SystemLanguage::English, "Level"}}) {
+        LanguageManager::Instance()->ChangeLanguage(c.language);
+        h.Step();
+        EXPECT_EQ(caption->GetComponent<Engine::Label>()->text, c.shown);
+    }
 }
 
 TEST(FirstVisit, EndingTheRunOnTheDesktopWritesTheWholeSave) {
