@@ -8,6 +8,7 @@
 #include "map/MainFormRefreshEventArgs.h"
 #include "platform/codec/Base64.h"
 #include "platform/core/Device.h"
+#include "platform/core/Log.h"
 #include "platform/framework/GameEvent.h"
 #include "playerdata/AccountDialogs.h"
 #include "playerdata/AccountRefreshEventArgs.h"
@@ -133,7 +134,8 @@ void UserDataNetwork::CheckUserDataFromNetwork() {
 Engine::Routine UserDataNetwork::CheckTask() {
     // The desktop default: no game server, so the save simply stays on this machine.
     if (GameSettings::Get().gameServer.empty()) {
-        DebugUtils::Log(DebugType::RestoreUserData, "no game server configured; the save stays local");
+        // The launch already says the game is offline; this is a detail.
+        Engine::Log::Debug("RestoreUserData", "no game server configured; the save stays local");
         Fire(CheckUserDataEventArgs::Acquire());
         co_return;
     }
