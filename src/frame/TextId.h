@@ -9,6 +9,9 @@ inline constexpr int kHardLevel = 100023;
 inline constexpr int kLevel = 100024;
 // The caption above the current level's number on the map.
 inline constexpr int kMapLevelCaption = 190001;
+// The captions of the settings panel's music and sound switches.
+inline constexpr int kMusicCaption = 190002;
+inline constexpr int kSoundCaption = 190003;
 inline constexpr int kGoalFreeAnimals = 100025;
 inline constexpr int kGoalCollectStars = 100026;
 inline constexpr int kScore = 100027;
@@ -163,6 +166,8 @@ inline constexpr int kAll[] = {
     kHardLevel,
     kLevel,
     kMapLevelCaption,
+    kMusicCaption,
+    kSoundCaption,
     kGoalFreeAnimals,
     kGoalCollectStars,
     kScore,
