@@ -124,6 +124,9 @@ struct Renderer::Impl {
         if (SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) != 0) {
             top = left = bottom = right = 0;
         }
+        // A window not yet shown may not know its frame; keep room for a title bar so the bottom stays visible.
+        constexpr int kTitleBarGuess = 32;
+        top = std::max(top, kTitleBarGuess);
         const Letterbox::Size size =
             Letterbox::LargestWindow(options.width, options.height, usable.w - left - right, usable.h - top - bottom);
         SDL_SetWindowSize(w, size.w, size.h);
