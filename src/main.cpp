@@ -1,5 +1,5 @@
 // The executable: reads the flags, opens a window or runs headless, and drives the engine loop.
-#include "frame/GameSetup.h"
+#include "app/GameSetup.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Runtime.h"
 
@@ -48,6 +48,8 @@ int main(int argc, char** argv) {
     options.dataDir = flags.dataDir;
     options.audio = !flags.headless;
     options.configFile = flags.config;
+    // Nobody sees a headless frame: only the one a screenshot writes is drawn.
+    options.drawEveryFrame = !flags.headless;
 
     Engine::Runtime runtime(options);
     std::string error;

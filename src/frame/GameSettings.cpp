@@ -1,7 +1,7 @@
 #include "frame/GameSettings.h"
 
+#include "frame/DebugUtils.h"
 #include "platform/core/DataFolder.h"
-#include "platform/core/Log.h"
 #include "platform/net/Http.h"
 #include "platform/scene/Runtime.h"
 
@@ -74,8 +74,8 @@ private:
         return it == m_object.end() ? nullptr : &*it;
     }
     void WrongType(const char* key, const char* expected) const {
-        Engine::Log::Warning(kCategory,
-                             m_source + ": \"" + key + "\" should be " + expected + "; the built-in value stays");
+        DebugUtils::Warning(kCategory,
+                            m_source + ": \"" + key + "\" should be " + expected + "; the built-in value stays");
     }
 
     const nlohmann::json& m_object;
@@ -101,7 +101,7 @@ bool GameSettings::Load(const std::filesystem::path& file) {
     const std::string source = file.string();
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        Engine::Log::Error(kCategory, "configuration file " + source + " cannot be read; using the built-in values");
+        DebugUtils::Error(kCategory, "configuration file " + source + " cannot be read; using the built-in values");
         Set(std::move(values));
         return false;
     }
@@ -111,14 +111,14 @@ bool GameSettings::Load(const std::filesystem::path& file) {
     try {
         document = nlohmann::json::parse(text.str());
     } catch (const nlohmann::json::exception& ex) {
-        Engine::Log::Error(kCategory, "configuration file " + source + " is not valid JSON (" + ex.what() +
-                                          "); using the built-in values");
+        DebugUtils::Error(kCategory, "configuration file " + source + " is not valid JSON (" + ex.what() +
+                                         "); using the built-in values");
         Set(std::move(values));
         return false;
     }
     if (!document.is_object()) {
-        Engine::Log::Error(kCategory,
-                           "configuration file " + source + " does not hold a JSON object; using the built-in values");
+        DebugUtils::Error(kCategory,
+                          "configuration file " + source + " does not hold a JSON object; using the built-in values");
         Set(std::move(values));
         return false;
     }
@@ -140,9 +140,9 @@ bool GameSettings::Load(const std::filesystem::path& file) {
         values.caBundle = (file.parent_path() / values.caBundle).string();
     }
     Set(std::move(values));
-    Engine::Log::Info(kCategory, Current().gameServer.empty()
-                                     ? "offline (no game server in " + source + "): the save stays on this machine"
-                                     : "online: the game server set in " + source + " keeps a copy of the save");
+    DebugUtils::Info(kCategory, Current().gameServer.empty()
+                                    ? "offline (no game server in " + source + "): the save stays on this machine"
+                                    : "online: the game server set in " + source + " keeps a copy of the save");
     return true;
 }
 

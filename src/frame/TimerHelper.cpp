@@ -1,9 +1,9 @@
 #include "frame/TimerHelper.h"
 
+#include "frame/DebugUtils.h"
 #include "frame/GameSettings.h"
 #include "frame/Utils.h"
 #include "platform/core/Application.h"
-#include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Time.h"
 #include "platform/core/WallClock.h"
@@ -132,9 +132,8 @@ Engine::Routine TimerHelper::RequestCycle() {
         if (!response.Succeeded()) {
             _isRequestingServerTime = false;
             ++timeOfTry;
-            Engine::Log::Debug(kCategory, "server time request failed, try " + std::to_string(timeOfTry) +
-                                              ", network " +
-                                              ReachabilityName(Engine::Application::internetReachability()));
+            DebugUtils::Debug(kCategory, "server time request failed, try " + std::to_string(timeOfTry) + ", network " +
+                                             ReachabilityName(Engine::Application::internetReachability()));
             if (timeOfTry > MAX_TIME_OF_TRY) {
                 timeOfTry = 0;
                 SetServerTime(Utils::FormatDateTime(Utils::FromUnixSeconds(Engine::WallClock::NowUnixSeconds())));
@@ -156,7 +155,7 @@ Engine::Routine TimerHelper::RequestCycle() {
 }
 
 void TimerHelper::SetServerTime(const std::string& text) {
-    Engine::Log::Info(kCategory, "TimerHelper.SetServerTime()");
+    DebugUtils::Info(kCategory, "TimerHelper.SetServerTime()");
     _isServerTimeSetted = true;
     std::int64_t received = 0;
     if (auto parsed = Utils::ParseDateTime(text)) {
@@ -164,8 +163,8 @@ void TimerHelper::SetServerTime(const std::string& text) {
     } else {
         received = DeviceUtcTicks();
         _isServerTimeSetted = false;
-        Engine::Log::Error(kCategory, "FormatException:the server time '" + text.substr(0, 64) +
-                                          "' is not in the form yyyy-MM-dd HH:mm:ss");
+        DebugUtils::Error(kCategory, "FormatException:the server time '" + text.substr(0, 64) +
+                                         "' is not in the form yyyy-MM-dd HH:mm:ss");
     }
     _serverTimeReceivedTime = received;
     _serverTimeReceivedLocalTime = ToLocalTicks(received);

@@ -2,17 +2,15 @@
 
 #include "forms/UIExpand.h"
 #include "forms/UIExtension.h"
+#include "frame/FrameEvents.h"
 #include "frame/GameEntry.h"
 #include "frame/TextId.h"
-#include "map/MainFormRefreshEventArgs.h"
-#include "map/MainFormRefreshUserPosGMEventArgs.h"
-#include "map/MainFormSetLevelActivityEventArgs.h"
 #include "map/SidePanel.h"
-#include "map/UpdateGoldEventArgs.h"
 #include "platform/core/WallClock.h"
 #include "platform/templates/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "playerdata/PlayerDataEvents.h"
 #include "playerdata/UserDataManager.h"
 
 namespace Korvani::Plinthra {

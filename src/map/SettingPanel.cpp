@@ -15,9 +15,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "playerdata/AccountDialogs.h"
-#include "playerdata/AccountRefreshEventArgs.h"
 #include "playerdata/KVAppleHelper.h"
 #include "playerdata/NetworkChecker.h"
+#include "playerdata/PlayerDataEvents.h"
 #include "playerdata/UserDataManager.h"
 
 namespace Korvani::Plinthra {

@@ -1,7 +1,7 @@
 // The first screens as a newcomer sees them, drawn through the real start-up: the splash, the loading form
 // and the login screen sit on the night sky with the game's name in the title look, and the loading bar's fill
 // stays inside its track. Each frame is kept as startup-*.png in the build folder for review.
-#include "forms/LoadingFormUpdateProgressEventArgs.h"
+#include "forms/FormEvents.h"
 #include "forms/UIExtension.h"
 #include "frame/GameEntry.h"
 #include "platform/framework/GameEvent.h"

@@ -15,8 +15,8 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <ostream>
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "support/GameHarness.h"
 
-#include "frame/GameSetup.h"
+#include "app/GameSetup.h"
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
 #include "platform/core/WallClock.h"

@@ -194,10 +194,9 @@ void Runtime::Frame() {
     RunHooks(FramePhase::PreLateUpdate);
     world.RunLateUpdate();
 
-    if (m_renderer) {
-        m_renderer->BeginFrame(Color{18, 22, 40, 255});
-        RunHooks(FramePhase::Render);
-        m_renderer->EndFrame();
+    m_lastFrameDrawn = false;
+    if (m_options.drawEveryFrame || m_drawRequested) {
+        Draw();
     }
 
     RunHooks(FramePhase::EndOfFrame);
@@ -206,6 +205,17 @@ void Runtime::Frame() {
     if (Application::IsQuitRequested()) {
         Quit();
     }
+}
+
+void Runtime::Draw() {
+    if (!m_renderer) {
+        return;
+    }
+    m_drawRequested = false;
+    m_renderer->BeginFrame(Color{18, 22, 40, 255});
+    RunHooks(FramePhase::Render);
+    m_renderer->EndFrame();
+    m_lastFrameDrawn = true;
 }
 
 void Runtime::Quit() {
@@ -226,6 +236,9 @@ int Runtime::Run(int maxFrames) {
     const bool paced = !m_options.headless && m_options.fixedDelta <= 0;
     for (int frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
         std::uint64_t start = SDL_GetPerformanceCounter();
+        if (frame + 1 == maxFrames) {
+            RequestDraw(); // the last frame is the one a screenshot shows
+        }
         Frame();
         if (m_quitting) {
             break;
@@ -242,10 +255,13 @@ int Runtime::Run(int maxFrames) {
     return 0;
 }
 
-bool Runtime::SaveScreenshot(const std::filesystem::path& file) const {
+bool Runtime::SaveScreenshot(const std::filesystem::path& file) {
     if (!m_renderer) {
         Log::Error("Engine", "no renderer: cannot write a screenshot");
         return false;
+    }
+    if (!m_lastFrameDrawn && m_initialised) {
+        Draw();
     }
     return m_renderer->SaveScreenshot(file);
 }

@@ -199,15 +199,15 @@ void LayoutRoot(Canvas& canvas) {
     t.SetPosition({view.center.x, view.center.y, t.position().z});
 }
 
-void KeepAnchors(GameObject* o) {
+// Down the tree, each rectangle handing its size to its children.
+void KeepAnchors(GameObject* o, const RectTransform* rect, Vec2 size) {
     for (GameObject* child : o->children()) {
         if (!child->activeSelf()) {
             continue;
         }
-        if (RectTransform* rt = RectOf(child)) {
-            rt->KeepAnchoredPosition();
-        }
-        KeepAnchors(child);
+        RectTransform* rt = RectOf(child);
+        const Vec2 childSize = rt != nullptr ? rt->KeepAnchoredPosition(rect, size) : Vec2{};
+        KeepAnchors(child, rt, childSize);
     }
 }
 
@@ -250,7 +250,8 @@ void UiSystem::Reset() {
 void UiSystem::Layout() {
     for (Canvas* root : RootCanvases()) {
         LayoutRoot(*root);
-        KeepAnchors(root->gameObject());
+        const RectTransform* rt = RectOf(root->gameObject());
+        KeepAnchors(root->gameObject(), rt, rt != nullptr ? rt->size() : Vec2{});
     }
 }
 

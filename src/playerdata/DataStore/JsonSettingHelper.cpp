@@ -1,7 +1,7 @@
 #include "playerdata/DataStore/JsonSettingHelper.h"
 
+#include "frame/DebugUtils.h"
 #include "platform/core/DataFolder.h"
-#include "platform/core/Log.h"
 #include "platform/storage/AtomicFile.h"
 
 #include <sstream>
@@ -56,7 +56,7 @@ bool JsonSettingHelper::Load() {
     }
     std::optional<std::string> bytes = Engine::AtomicFile::Read(m_filePath);
     if (!bytes) {
-        Engine::Log::Error("Setting", "cannot read the settings file " + m_filePath);
+        DebugUtils::Error("Setting", "cannot read the settings file " + m_filePath);
         return false;
     }
     std::istringstream stream(*bytes);
@@ -68,8 +68,8 @@ bool JsonSettingHelper::Load() {
                       : result == DeserializeResult::MissingCallback ? "has an unknown version"
                                                                      : "could not be read";
     // Kept beside the new one, so the next save cannot overwrite settings that may still be recovered.
-    Engine::Log::Error("Setting", "settings file " + m_filePath + " " + why + "; kept as " + m_filePath +
-                                      ".corrupt, starting with defaults");
+    DebugUtils::Error("Setting", "settings file " + m_filePath + " " + why + "; kept as " + m_filePath +
+                                     ".corrupt, starting with defaults");
     Engine::AtomicFile::MoveAside(m_filePath);
     return false;
 }
@@ -77,7 +77,7 @@ bool JsonSettingHelper::Load() {
 bool JsonSettingHelper::Save() {
     std::ostringstream stream;
     if (!m_serializer.Serialize(stream, *m_dataService)) {
-        Engine::Log::Error("Setting", "settings could not be encoded; the file on disk is kept");
+        DebugUtils::Error("Setting", "settings could not be encoded; the file on disk is kept");
         return false;
     }
     return Engine::AtomicFile::Write(m_filePath, stream.str());
@@ -115,7 +115,7 @@ template <class T> T JsonSettingHelper::Typed(const std::string& name, T default
     if (const T* typed = std::get_if<T>(&*value)) {
         return *typed;
     }
-    Engine::Log::Error("Setting", "setting " + name + " is not a " + typeName + "; using the default");
+    DebugUtils::Error("Setting", "setting " + name + " is not a " + typeName + "; using the default");
     return defaultValue;
 }
 
