@@ -439,38 +439,39 @@ TEST(RenderWindow, OpensAsLargeAsTheScreenAllowsAndSwitchesFullScreen) {
     // The game's frame stays its own size whatever the window does.
     EXPECT_EQ(renderer->Width(), 540);
     EXPECT_EQ(renderer->Height(), 960);
+}
 
-    // A headless run that draws only the frames asked for: the last frame of a fixed run is drawn (and what a
-    // screenshot writes is that frame), the others are not; a screenshot of a frame that was not drawn draws it.
-    TEST(RenderScreenshot, AHeadlessRunDrawsOnlyTheFrameItWrites) {
-        const auto dir = FreshTempDir("drawn-when-due");
-        RuntimeOptions options;
-        options.headless = true;
-        options.audio = false;
-        options.drawEveryFrame = false;
-        options.fixedDelta = 1.0f / 60.0f;
-        options.dataDir = dir / "data";
-        Runtime runtime(options);
-        std::string error;
-        ASSERT_TRUE(runtime.Init(&error)) << error;
-        World::RegisterScene("DrawnWhenDue", [] {});
-        ASSERT_TRUE(runtime.LoadStartScene("DrawnWhenDue"));
-        int frame = 0;
-        std::vector<int> drawn;
-        runtime.AddHook(FramePhase::EarlyUpdate, [&frame] { ++frame; });
-        // Each frame paints its own column, so the picture tells which frame it shows.
-        runtime.AddHook(FramePhase::Render, [&] {
-            drawn.push_back(frame);
-            runtime.renderer()->FillRect({static_cast<float>(frame * 20), 100, 20, 20}, kRed);
-        });
-        EXPECT_EQ(runtime.Run(5), 0);
-        EXPECT_EQ(drawn, std::vector<int>{5});
-        ExpectNear(PixelAt(runtime.renderer()->ReadPixels(), 540, 5 * 20 + 10, 110), kRed, "the last frame's column");
+// A headless run that draws only the frames asked for: the last frame of a fixed run is drawn (and what a
+// screenshot writes is that frame), the others are not; a screenshot of a frame that was not drawn draws it.
+TEST(RenderScreenshot, AHeadlessRunDrawsOnlyTheFrameItWrites) {
+    const auto dir = FreshTempDir("drawn-when-due");
+    RuntimeOptions options;
+    options.headless = true;
+    options.audio = false;
+    options.drawEveryFrame = false;
+    options.fixedDelta = 1.0f / 60.0f;
+    options.dataDir = dir / "data";
+    Runtime runtime(options);
+    std::string error;
+    ASSERT_TRUE(runtime.Init(&error)) << error;
+    World::RegisterScene("DrawnWhenDue", [] {});
+    ASSERT_TRUE(runtime.LoadStartScene("DrawnWhenDue"));
+    int frame = 0;
+    std::vector<int> drawn;
+    runtime.AddHook(FramePhase::EarlyUpdate, [&frame] { ++frame; });
+    // Each frame paints its own column, so the picture tells which frame it shows.
+    runtime.AddHook(FramePhase::Render, [&] {
+        drawn.push_back(frame);
+        runtime.renderer()->FillRect({static_cast<float>(frame * 20), 100, 20, 20}, kRed);
+    });
+    EXPECT_EQ(runtime.Run(5), 0);
+    EXPECT_EQ(drawn, std::vector<int>{5});
+    ExpectNear(PixelAt(runtime.renderer()->ReadPixels(), 540, 5 * 20 + 10, 110), kRed, "the last frame's column");
 
-        runtime.Frame();
-        EXPECT_EQ(drawn, std::vector<int>{5}) << "a frame nobody asked for is not drawn";
-        ASSERT_TRUE(runtime.SaveScreenshot(dir / "frame.png"));
-        EXPECT_EQ(drawn, (std::vector<int>{5, 6})) << "the screenshot draws the frame it writes";
-        ExpectNear(PixelAt(runtime.renderer()->ReadPixels(), 540, 6 * 20 + 10, 110), kRed, "the screenshot's frame");
-        runtime.Shutdown();
-    }
+    runtime.Frame();
+    EXPECT_EQ(drawn, std::vector<int>{5}) << "a frame nobody asked for is not drawn";
+    ASSERT_TRUE(runtime.SaveScreenshot(dir / "frame.png"));
+    EXPECT_EQ(drawn, (std::vector<int>{5, 6})) << "the screenshot draws the frame it writes";
+    ExpectNear(PixelAt(runtime.renderer()->ReadPixels(), 540, 6 * 20 + 10, 110), kRed, "the screenshot's frame");
+    runtime.Shutdown();
+}
