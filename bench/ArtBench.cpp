@@ -28,6 +28,7 @@ void BM_DrawAllSprites(benchmark::State& state) {
     }
     state.counters["sprites"] = static_cast<double>(library.Entries().size());
 }
-BENCHMARK(BM_DrawAllSprites)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+// Several iterations each, so the 2x drawing is a median of runs and not one sample.
+BENCHMARK(BM_DrawAllSprites)->Arg(100)->Arg(200)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 } // namespace

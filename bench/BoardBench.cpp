@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -111,15 +112,79 @@ void BM_DropPassTallestBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_DropPassTallestBoard)->Unit(benchmark::kMicrosecond);
 
-// One frame while about 200 cut-off bubbles fall into the buckets (physics, trigger entries, the landing
-// check and scoring). Row 0 holds the board, so the level plays on; the bubbles are dropped again, outside
-// the timing, once most have landed.
+// The reference for the drop pass: a plain breadth-first fill from the top row over the same grid, on a copy
+// of the board's occupancy taken outside the timing (one byte a cell, neighbours by offset).
+void BM_ReferenceFillTallestBoard(benchmark::State& state) {
+    BoardHarness board;
+    const auto level = BoardHarness::Fixture(TallestFullBoard(), {1, 1, 1, 1}, "Pet", 99, 50);
+    if (!board.ready() || !board.EnterBoard(level)) {
+        state.SkipWithError("the board was not built");
+        return;
+    }
+    const GameLogic& logic = board.logic();
+    const int rows = static_cast<int>(logic.BubbleInfo().size());
+    constexpr int kWidth = 12;
+    std::vector<std::uint8_t> occupied(static_cast<std::size_t>(rows * kWidth), 0);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < GameLogic::GetColNum(r); ++c) {
+            occupied[static_cast<std::size_t>(r * kWidth + c)] = logic.GetBubble(r, c) != nullptr ? 1 : 0;
+        }
+    }
+    std::vector<std::uint8_t> seen(occupied.size());
+    std::vector<int> queue;
+    queue.reserve(occupied.size());
+    int reached = 0;
+    for (auto _ : state) {
+        std::fill(seen.begin(), seen.end(), 0);
+        queue.clear();
+        for (int c = 0; c < GameLogic::GetColNum(0); ++c) {
+            if (occupied[static_cast<std::size_t>(c)] != 0) {
+                seen[static_cast<std::size_t>(c)] = 1;
+                queue.push_back(c);
+            }
+        }
+        for (std::size_t head = 0; head < queue.size(); ++head) {
+            const int r = queue[head] / kWidth;
+            const int c = queue[head] % kWidth;
+            // Odd rows sit half a cell to the right.
+            const int shift = r % 2 == 0 ? 0 : 1;
+            const int around[6][2] = {
+                {r, c - 1},        {r, c + 1}, {r - 1, c - 1 + shift}, {r - 1, c + shift}, {r + 1, c - 1 + shift},
+                {r + 1, c + shift}};
+            for (const auto& [nr, nc] : around) {
+                if (nr < 0 || nr >= rows || nc < 0 || nc >= GameLogic::GetColNum(nr)) {
+                    continue;
+                }
+                const auto at = static_cast<std::size_t>(nr * kWidth + nc);
+                if (occupied[at] != 0 && seen[at] == 0) {
+                    seen[at] = 1;
+                    queue.push_back(static_cast<int>(at));
+                }
+            }
+        }
+        reached = static_cast<int>(queue.size());
+        benchmark::DoNotOptimize(queue.data());
+    }
+    if (reached != CountBubbles(logic)) {
+        state.SkipWithError("the fill did not reach every bubble of a connected board");
+    }
+    state.counters["bubbles"] = reached;
+}
+BENCHMARK(BM_ReferenceFillTallestBoard)->Unit(benchmark::kMicrosecond);
+
+// One frame while at least 200 cut-off bubbles are in the air over the buckets (physics, trigger entries,
+// the landing check and scoring). Row 0 holds the board, so the level plays on; 264 bubbles are dropped and
+// dropped again, outside the timing, as soon as fewer than 200 are still falling. Argument 1 draws each
+// frame in the software renderer with the game's sprites.
 void BM_FrameWithFallingBubbles(benchmark::State& state) {
+    constexpr int kInFlight = 200;
     Rows rows;
-    for (int r = 0; r < 18; ++r) {
+    for (int r = 0; r < 23; ++r) {
         rows.emplace_back(static_cast<std::size_t>(GameLogic::GetColNum(r)), 2 + r % 2);
     }
-    BoardHarness board;
+    Plinthra::Test::BoardHarnessOptions options;
+    options.render = state.range(0) != 0;
+    BoardHarness board(options);
     if (!board.ready() || !board.EnterBoard(BoardHarness::Fixture(rows, {1, 1, 1}, "Pet", 99, 50))) {
         state.SkipWithError("the board was not built");
         return;
@@ -136,11 +201,15 @@ void BM_FrameWithFallingBubbles(benchmark::State& state) {
     };
     dropBelowRowZero();
     const int falling = logic.DroppingBubbleCount();
+    if (falling < kInFlight) {
+        state.SkipWithError("too few bubbles dropped");
+        return;
+    }
     std::int64_t inFlight = 0;
     for (auto _ : state) {
-        board.game().Step(1);
         inFlight += logic.DroppingBubbleCount();
-        if (logic.DroppingBubbleCount() < falling / 4) {
+        board.game().Step(1);
+        if (logic.DroppingBubbleCount() < kInFlight) {
             state.PauseTiming();
             if (!board.Settle(6000) || !board.Restart() ||
                 !board.game().StepUntil([&] { return logic.ReadyBubble() != nullptr; }, 60)) {
@@ -155,6 +224,6 @@ void BM_FrameWithFallingBubbles(benchmark::State& state) {
     state.counters["dropped"] = falling;
     state.counters["in_flight"] = benchmark::Counter(static_cast<double>(inFlight), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_FrameWithFallingBubbles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithFallingBubbles)->ArgName("drawn")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,4 +1,5 @@
-// How long one engine frame takes with many live behaviours, routines and queued events.
+// How long one engine frame takes with many live behaviours, each running a routine that waits a frame at a
+// time, and 32 queued events.
 #include "platform/core/Log.h"
 #include "platform/framework/GameEvent.h"
 #include "platform/scene/GameObject.h"
@@ -7,13 +8,24 @@
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
 class Ticker : public Engine::Behaviour {
 public:
+    void Start() override { StartRoutine(Tick()); }
     void Update() override { ++ticks; }
     int ticks = 0;
+    int resumed = 0;
+
+private:
+    Engine::Routine Tick() {
+        for (;;) {
+            co_await Engine::NextFrame{};
+            ++resumed;
+        }
+    }
 };
 
 class PingEventArgs : public Framework::GameEventArgsOf<PingEventArgs> {
@@ -39,9 +51,11 @@ void BM_Frame(benchmark::State& state) {
     auto* events = Engine::GameObject::Create("Event")->AddComponent<Framework::EventComponent>();
     int heard = 0;
     events->Subscribe(PingEventArgs::EventId, [&heard](void*, Framework::GameEventArgs&) { ++heard; });
+    std::vector<Ticker*> tickers;
     for (int i = 0; i < state.range(0); ++i) {
-        Engine::GameObject::Create("T")->AddComponent<Ticker>();
+        tickers.push_back(Engine::GameObject::Create("T")->AddComponent<Ticker>());
     }
+    runtime.Frame(); // the tickers start their routines
     for (auto _ : state) {
         for (int i = 0; i < 32; ++i) {
             events->Fire(nullptr, PingEventArgs::Acquire());
@@ -49,6 +63,9 @@ void BM_Frame(benchmark::State& state) {
         runtime.Frame();
     }
     benchmark::DoNotOptimize(heard);
+    if (tickers.empty() || tickers.front()->resumed == 0) {
+        state.SkipWithError("the routines did not run");
+    }
     runtime.Shutdown();
     std::filesystem::remove_all(dir);
 }

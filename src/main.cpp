@@ -1,5 +1,5 @@
 // The executable: reads the flags, opens a window or runs headless, and drives the engine loop.
-#include "frame/GameSetup.h"
+#include "app/GameSetup.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Runtime.h"
 
@@ -17,6 +17,7 @@ struct Flags {
     std::string dataDir;
     std::string config;
     std::string screenshot;
+    bool verbose = false;
 };
 
 constexpr float kMinFrameTime = 0.0001f;
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", flags.dataDir, "Folder for the save and the other files the game writes");
     app.add_option("--config", flags.config, "Configuration file to read instead of the shipped one");
     app.add_option("--screenshot", flags.screenshot, "Write the last frame to this PNG file");
+    app.add_flag("--verbose", flags.verbose, "Also print the debug lines of the log");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -54,12 +56,17 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (flags.verbose) {
+        Engine::Log::SetConsoleLevel(Engine::LogLevel::Debug);
+    }
     Engine::RuntimeOptions options;
     options.headless = flags.headless;
     options.fixedDelta = flags.fixedDt;
     options.dataDir = flags.dataDir;
     options.audio = !flags.headless;
     options.configFile = flags.config;
+    // Nobody sees a headless frame: only the one a screenshot writes is drawn.
+    options.drawEveryFrame = !flags.headless;
 
     Engine::Runtime runtime(options);
     std::string error;

@@ -126,7 +126,7 @@ void Bubble::Init(Cell* target, int code, Engine::GameObject* starObject) {
 
     const BubbleCode decoded = DecodeBubbleCode(code);
     if (decoded.type == BT::SKILL_BUBBLE) {
-        _type = std::string(BT::SKILL_BUBBLE);
+        BubbleType(std::string(BT::SKILL_BUBBLE));
         _color = -1;
         ApplySkill(decoded.skill, decoded.skillStandbyState);
     } else if (decoded.specialCode != 0) {
@@ -180,9 +180,9 @@ int Bubble::ResolveColour(const BubbleCode& code) {
 void Bubble::ApplyColourRange(const BubbleCode& code) {
     if (code.colorRule == BubbleColorRule::NotSet) {
         // Offsets 5 to 7 give a type without a colour: the colour of the previous use stays.
-        _type = std::string(code.baseType);
+        BubbleType(std::string(code.baseType));
     } else {
-        _type = std::string(code.baseType);
+        BubbleType(std::string(code.baseType));
         _color = ResolveColour(code);
         if (code.setsOriginColor) {
             originColor = _color;
@@ -229,7 +229,7 @@ void Bubble::ApplySkill(std::string_view skillName, std::string_view standbyStat
 }
 
 void Bubble::ApplySpecial(const BubbleCode& code) {
-    _type = std::string(code.type);
+    BubbleType(std::string(code.type));
     _color = -1;
     smokeWidth = code.smokeWidth;
     smokeEnable = code.smokeEnable;
@@ -245,9 +245,9 @@ void Bubble::ApplySpecial(const BubbleCode& code) {
 
 void Bubble::ApplyOverlay(const BubbleOverlay& overlay) {
     if (overlay.kind == 1) {
-        _type = std::string(BT::CHAIN_BUBBLE);
+        BubbleType(std::string(BT::CHAIN_BUBBLE));
     } else if (overlay.kind == 2) {
-        _type = std::string(BT::LOCK_BUBBLE);
+        BubbleType(std::string(BT::LOCK_BUBBLE));
     }
     lockGroup = overlay.group;
     Engine::GameObject* node = chainNode.Get();
@@ -331,14 +331,14 @@ void Bubble::SetColor(int color) {
 }
 
 void Bubble::SetStandardBubbleImg() {
-    _type = std::string(BT::BUBBLE);
+    BubbleType(std::string(BT::BUBBLE));
     _color = originColor;
     SetSprite("bubble_" + std::to_string(_color));
     ClearColorBubbleEffect();
 }
 
 void Bubble::SetColorBubble() {
-    _type = std::string(BT::COLOR_BUBBLE);
+    BubbleType(std::string(BT::COLOR_BUBBLE));
     _color = -1;
     SetSprite("caisezhadan60");
     if (!colorBubbleEmitter) {
@@ -350,13 +350,13 @@ void Bubble::SetColorBubble() {
 }
 
 void Bubble::SetDragonBubble() {
-    _type = std::string(BT::DRAGON_BUBBLE);
+    BubbleType(std::string(BT::DRAGON_BUBBLE));
     _color = -1;
     SetSprite("fenghuangdan_xiao");
 }
 
 void Bubble::ChangeShootBubbleToSkillBubble(int skillColor) {
-    _type = std::string(BT::SKILL_BUBBLE);
+    BubbleType(std::string(BT::SKILL_BUBBLE));
     _color = -1;
     const BubbleCode decoded = DecodeBubbleCode(Config::SKILL_BUBBLE_START + skillColor - 1);
     ApplySkill(decoded.skill, decoded.skillStandbyState);
@@ -597,13 +597,13 @@ void Bubble::ShowRewardExplodeScore(int score) {
 }
 
 void Bubble::RemoveIce() {
-    _type = std::string(BT::BUBBLE);
+    BubbleType(std::string(BT::BUBBLE));
     SetColor(_color);
     BreakEffect(GameLogic::Instance()->iceBreakEff);
 }
 
 void Bubble::RemoveChain(float delay) {
-    _type = std::string(BT::BUBBLE);
+    BubbleType(std::string(BT::BUBBLE));
     SetColor(_color);
     const std::uint32_t life = m_life;
     Engine::WeakRef<Bubble> self = this;
@@ -638,9 +638,9 @@ void Bubble::BreakEffect(const std::shared_ptr<const Engine::Template>& item) {
 
 void Bubble::ChangeCrystalBubbleToStandardBubble(int color) {
     _color = color;
-    _type = std::string(BT::BUBBLE);
+    BubbleType(std::string(BT::BUBBLE));
     SetSprite("bubble_" + std::to_string(color));
-    (void)SoundExtension::PlayUISound(GameEntry::Sound, 34);
+    (void)SoundExtension::PlayUISound(GameEntry::Sound, UISoundId::CrystalChange);
     BreakEffect(GameLogic::Instance()->crystalEff);
 }
 
@@ -648,7 +648,7 @@ void Bubble::BecomeCode(int code) {
     const BubbleCode decoded = DecodeBubbleCode(code);
     flag = code;
     if (decoded.type == BT::SKILL_BUBBLE) {
-        _type = std::string(BT::SKILL_BUBBLE);
+        BubbleType(std::string(BT::SKILL_BUBBLE));
         _color = -1;
         ApplySkill(decoded.skill, decoded.skillStandbyState);
     } else {

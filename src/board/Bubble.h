@@ -4,6 +4,7 @@
 
 #include "board/BoardGrid.h"
 #include "board/BubbleCode.h"
+#include "board/BubbleTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Behaviour.h"
@@ -148,7 +149,12 @@ public:
 
     [[nodiscard]] Engine::CanvasGroup* CG() const;
     [[nodiscard]] const std::string& BubbleType() const noexcept { return _type; }
-    void BubbleType(std::string type) { _type = std::move(type); }
+    void BubbleType(std::string type) {
+        _kind = KindOf(type);
+        _type = std::move(type);
+    }
+    // The type as decoded when it was set.
+    [[nodiscard]] BubbleKind Kind() const noexcept { return _kind; }
     [[nodiscard]] int Color() const noexcept { return _color; }
     [[nodiscard]] const std::string& HideStatus() const noexcept { return hideStatus; }
     [[nodiscard]] const std::string& Skill() const noexcept { return skill; }
@@ -202,6 +208,7 @@ private:
     Engine::WeakRef<Cell> cell;
     std::shared_ptr<BubbleCellData> _bubbleCellData = std::make_shared<BubbleCellData>();
     std::string _type;
+    BubbleKind _kind = BubbleKind::Unknown;
     int _color = 0;
     std::string hideStatus = "Off";
     bool alive = false;

@@ -1,7 +1,10 @@
-// The bubble type names that every board rule compares by exact text, and the mask and hide statuses.
+// The bubble type names as the level codes and the save spell them, the kind each one decodes to, and the
+// mask and hide statuses.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace Korvani::Plinthra::BubbleTypes {
 
@@ -36,3 +39,77 @@ inline constexpr std::string_view StatusOn = "On";
 inline constexpr std::string_view StatusOff = "Off";
 
 } // namespace Korvani::Plinthra::BubbleTypes
+
+namespace Korvani::Plinthra {
+
+// A bubble's type, decoded once from its name when the bubble takes it; the board's rules dispatch on it.
+enum class BubbleKind : std::uint8_t {
+    Unknown,
+    Bubble,
+    Animal,
+    Ice,
+    Vary,
+    GroupVary,
+    Add,
+    Dec,
+    ChargeSkill,
+    Skill,
+    Mask,
+    Hide,
+    ColorCloud,
+    Iron,
+    Crystal,
+    Thorn,
+    Death,
+    Cloud,
+    EmptySkill,
+    Gift,
+    Smoke,
+    Switch,
+    Cannon,
+    Chain,
+    Lock,
+    Color,
+    Dragon,
+};
+
+// The kind of a type name; Unknown for a name no rule knows.
+[[nodiscard]] constexpr BubbleKind KindOf(std::string_view type) noexcept {
+    namespace BT = BubbleTypes;
+    constexpr std::pair<std::string_view, BubbleKind> kNames[] = {
+        {BT::BUBBLE, BubbleKind::Bubble},
+        {BT::ANIMAL_BUBBLE, BubbleKind::Animal},
+        {BT::ICE_BUBBLE, BubbleKind::Ice},
+        {BT::VARY_BUBBLE, BubbleKind::Vary},
+        {BT::GROUP_VARY_BUBBLE, BubbleKind::GroupVary},
+        {BT::ADD_BUBBLE, BubbleKind::Add},
+        {BT::DEC_BUBBLE, BubbleKind::Dec},
+        {BT::CHARGE_SKILL_BUBBLE, BubbleKind::ChargeSkill},
+        {BT::SKILL_BUBBLE, BubbleKind::Skill},
+        {BT::MASK_BUBBLE, BubbleKind::Mask},
+        {BT::HIDE_BUBBLE, BubbleKind::Hide},
+        {BT::COLOR_CLOUD_BUBBLE, BubbleKind::ColorCloud},
+        {BT::IRON_BUBBLE, BubbleKind::Iron},
+        {BT::CRYSTAL_BUBBLE, BubbleKind::Crystal},
+        {BT::THORN_BUBBLE, BubbleKind::Thorn},
+        {BT::DEATH_BUBBLE, BubbleKind::Death},
+        {BT::CLOUD_BUBBLE, BubbleKind::Cloud},
+        {BT::EMPTY_SKILL_BUBBLE, BubbleKind::EmptySkill},
+        {BT::GIFT_BUBBLE, BubbleKind::Gift},
+        {BT::SMOKE_BUBBLE, BubbleKind::Smoke},
+        {BT::SWITCH_BUBBLE, BubbleKind::Switch},
+        {BT::CANNON_BUBBLE, BubbleKind::Cannon},
+        {BT::CHAIN_BUBBLE, BubbleKind::Chain},
+        {BT::LOCK_BUBBLE, BubbleKind::Lock},
+        {BT::COLOR_BUBBLE, BubbleKind::Color},
+        {BT::DRAGON_BUBBLE, BubbleKind::Dragon},
+    };
+    for (const auto& [name, kind] : kNames) {
+        if (name == type) {
+            return kind;
+        }
+    }
+    return BubbleKind::Unknown;
+}
+
+} // namespace Korvani::Plinthra

@@ -103,7 +103,7 @@ void Bucket::ShowBucketScore(int score) {
                 scoreText.Reset();
                 m_shown = 0;
             });
-        (void)SoundExtension::PlayUISound(GameEntry::Sound, 9);
+        (void)SoundExtension::PlayUISound(GameEntry::Sound, UISoundId::ScorePopup);
     } else {
         m_shown += score;
         if (auto* text = scoreText.Get()) {

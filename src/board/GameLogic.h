@@ -1,12 +1,15 @@
 // The rules object of the board: the state of the level being played (with the counters that also write the
 // save's level snapshot), the grid of cells, the shooter queue and its colours, and the road into a level.
-// One plain singleton for the whole run.
+// One plain singleton for the whole run. Its code is split by concern: GameLogic.cpp (level state and entry),
+// GameLogicGrid, GameLogicShot, GameLogicRemoval, GameLogicDrop, GameLogicLevelEnd, GameLogicSpecials and
+// GameLogicSkills; TurnTracker holds what is still in motion in a turn.
 #pragma once
 
 #include "board/BoardGrid.h"
 #include "board/CatAniInfo.h"
 #include "board/ColorBag.h"
 #include "board/LevelData.h"
+#include "board/TurnTracker.h"
 #include "frame/DelayUtils.h"
 #include "frame/Singleton.h"
 #include "platform/scene/GameObject.h"
@@ -33,6 +36,7 @@ class Bubble;
 class Cell;
 struct UserMapData;
 enum class UIFormId : std::uint8_t;
+enum class BubbleKind : std::uint8_t;
 
 class GameLogic : public Singleton<GameLogic> {
 public:
@@ -153,9 +157,9 @@ public:
     void BubbleInBucket(Bubble* bubble, int addScore);
     void MoveBubbles();
     void DecreaseBubbleMoveCount();
-    void AddRemoveMoveCount() { ++_bubbleHitMoveCount; }
+    void AddRemoveMoveCount() { m_turn.AddMove(); }
     void ResetCurrentRowTotal();
-    [[nodiscard]] int DroppingBubbleCount() const noexcept { return _droppingBubbleCount; }
+    [[nodiscard]] int DroppingBubbleCount() const noexcept { return m_turn.Falling(); }
 
     // The dragon egg's blast: rows from the lowest occupied one within four below the egg up to four above it.
     void DragonEggRemove(int row, int col);
@@ -202,10 +206,11 @@ public:
     [[nodiscard]] bool HitDeathBubble() const noexcept { return _hitDeathBubble; }
     [[nodiscard]] bool WinDropBubblesDone() const noexcept { return _winDropBubblesDone; }
     // Plays `level` in place of the file's record from the next reset on (level tools and tests), with at
-    // least as many rows as its own map has.
+    // least as many rows as its own map and the entered level's map have; what was played before in place
+    // does not count.
     void UseLevelData(LevelData level) {
         _levelData = std::move(level);
-        _lvTotalRowNum = std::max(_lvTotalRowNum, GetLevelTotalRowNum());
+        _lvTotalRowNum = std::max(m_enteredRowNum, GetLevelTotalRowNum());
     }
 
     // A copy of `item` under `parent` at `localPos`, destroyed after `life` seconds; null without a template.
@@ -256,13 +261,13 @@ public:
     [[nodiscard]] bool LevelComplete() const noexcept { return _levelComplete; }
     [[nodiscard]] bool GameWin() const noexcept { return _gameWin; }
     [[nodiscard]] bool GameFail() const noexcept { return _gameFail; }
-    [[nodiscard]] int CollectingCount() const noexcept { return _collectingCount; }
+    [[nodiscard]] int CollectingCount() const noexcept { return m_turn.Collecting(); }
     [[nodiscard]] bool BubblesMoving() const noexcept { return _bubblesMoving; }
     [[nodiscard]] bool BubblesMovingUp() const noexcept { return _bubblesMovingUp; }
     [[nodiscard]] int LvTotalRowNum() const noexcept { return _lvTotalRowNum; }
     [[nodiscard]] int CurrentRowTotal() const noexcept { return _currentRowTotal; }
     [[nodiscard]] float BubbleWorldRadius() const noexcept { return _bubbleWorldRadius; }
-    [[nodiscard]] int BubbleHitMoveCount() const noexcept { return _bubbleHitMoveCount; }
+    [[nodiscard]] int BubbleHitMoveCount() const noexcept { return m_turn.Moving(); }
     [[nodiscard]] bool BubbleMatched() const noexcept { return bubbleMatched; }
     [[nodiscard]] float Percent() const noexcept { return percent; }
     [[nodiscard]] int Star() const noexcept { return star; }
@@ -271,7 +276,7 @@ public:
     [[nodiscard]] double StartTime() const noexcept { return startTime; }
     [[nodiscard]] const std::vector<int>& SkillList() const noexcept { return _skillList; }
     [[nodiscard]] const std::vector<Engine::WeakRef<Cell>>& CloudBubbleList() const noexcept { return cloudBubbleList; }
-    [[nodiscard]] int RemoveCount() const noexcept { return _removeCount; }
+    [[nodiscard]] int RemoveCount() const noexcept { return m_turn.Removals(); }
 
     bool ThreeBallUsed = false;
     int GoalNumTotal = 0;
@@ -309,7 +314,7 @@ private:
     void CloseForm(UIFormId id);
     // The six neighbours in hit order (left-up, right-up, right-down, left-down, left, right), each once.
     [[nodiscard]] std::vector<Bubble*> HitOrderNeighbours(int row, int col) const;
-    bool FindHitOfType(int row, int col, std::string_view type, const char* from);
+    bool FindHitOfType(int row, int col, BubbleKind kind, const char* from);
     // Runs `step` after `seconds` unless the level was left or restarted meanwhile; `showMask` holds the mask.
     void LevelDelay(float seconds, std::function<void()> step, bool showMask);
     // The release of one counted removal: the one that reaches 0 runs the drop pass.
@@ -332,7 +337,7 @@ private:
 
     LevelData _levelData;
     bool _hitDeathBubble = false;
-    int _removeCount = 0;
+    TurnTracker m_turn; // what is still in motion in this turn, and whether it has ended
     int _collectableBubbleNum = 0;
     int _shootCount = 1;
     bool _skillUsed = false;
@@ -341,7 +346,6 @@ private:
     bool _droppingBubble = false;
     int _findConnectedBubbleNum = 0;
     bool _hitEmptySkillBubble = false;
-    int _droppingBubbleCount = 0;
     bool _winDropBubblesDone = false;
     std::vector<Bubble*> _passedCloudBubble; // only within one drop pass
     bool _displayCannonShootEffect = false;
@@ -359,11 +363,9 @@ private:
     bool _levelComplete = false;
     bool _gameWin = false;
     bool _gameFail = false;
-    int _collectingCount = 0;
     int _goalNum = 0;
     bool _bubblesMoving = false;
     bool _bubblesMovingUp = false;
-    int _bubbleHitMoveCount = 0;
     bool bubbleMatched = false;
     int _score = 0;
     int _combo = 0;
@@ -378,6 +380,7 @@ private:
 
     std::vector<std::vector<Engine::WeakRef<Cell>>> _bubbleInfo;
     int _lvTotalRowNum = 0;
+    int m_enteredRowNum = 0; // the rows of the level entered last through InitGame
     int _currentRowTotal = 0;
     float _bubbleWorldRadius = 0.0f;
     std::vector<Engine::WeakRef<Cell>> cloudBubbleList;

@@ -1,12 +1,13 @@
 // The board's four colour skills (fire, flash, ice, wind) and the in-level boosters that change the ready
 // bubble. Every delayed step raises the pending-removal count when it is scheduled and releases it when it
 // runs, so the last one settles the shot.
+#include "board/BoardEvents.h"
 #include "board/Bubble.h"
 #include "board/BubbleTypes.h"
 #include "board/Cell.h"
-#include "board/GameFormUpdateReadyBubbleEventArgs.h"
 #include "board/GameLogic.h"
 #include "forms/MaskForm.h"
+#include "frame/BoosterId.h"
 #include "frame/DebugUtils.h"
 #include "frame/GameEntry.h"
 #include "frame/SoundExtension.h"
@@ -26,7 +27,7 @@ namespace {
 
 namespace BT = BubbleTypes;
 
-void PlaySkillSound(int id) {
+void PlaySkillSound(UISoundId id) {
     (void)SoundExtension::PlayUISound(GameEntry::Sound, id);
 }
 
@@ -93,18 +94,18 @@ void GameLogic::ProcessSkillBubble(int row, int col) {
     _skillUsed = true;
     const std::string skill = b->Skill();
     if (skill == "fire") {
-        PlaySkillSound(25);
+        PlaySkillSound(UISoundId::SkillFire);
         Cell* cell = GetCell(row, col);
         FireRemove(row, col, cell != nullptr ? cell->transform().position() : b->WorldPosition());
     } else if (skill == "wind") {
-        PlaySkillSound(26);
+        PlaySkillSound(UISoundId::SkillWind);
         b->BubbleType(std::string(BT::BUBBLE));
         WindRemove(row, col);
     } else if (skill == "ice") {
-        PlaySkillSound(27);
+        PlaySkillSound(UISoundId::SkillIce);
         IceRemove(row, col);
     } else if (skill == "flash") {
-        PlaySkillSound(28);
+        PlaySkillSound(UISoundId::SkillFlash);
         b->BubbleType(std::string(BT::BUBBLE));
         b->SetColor(2);
         FlashRemove(row, col);
@@ -116,14 +117,14 @@ void GameLogic::ProcessSkillBubble(int row, int col) {
 
 void GameLogic::ChangeShootBubbleToSkillBubble(int color) {
     Bubble* ready = _readyBubble.Get();
-    if (ready == nullptr || color < 1 || color > 4) {
+    if (ready == nullptr || !SkillColor::IsSkill(color)) {
         return;
     }
     ready->ChangeShootBubbleToSkillBubble(color);
     auto* e = GameFormUpdateReadyBubbleEventArgs::Acquire();
     e->color = color;
     FireEvent(e);
-    PlaySkillSound(23);
+    PlaySkillSound(UISoundId::SkillBubbleReady);
 }
 
 // --- fire ---
@@ -139,7 +140,7 @@ void GameLogic::FireRemoveBubble(int row, int col, Engine::Vec3 centerPos, int l
     if (cell == nullptr) {
         return;
     }
-    ++_removeCount;
+    m_turn.AddRemoval();
     if (layer != 0) {
         FireCell(cell, centerPos, layer == 1 ? 0.0f : 0.18f);
         return;
@@ -212,7 +213,7 @@ void GameLogic::WindRemove(int row, int col) {
     const bool wide = IsWideRow(row);
     for (int i = 0; i < 8; ++i) {
         const int r = row + 1 - i;
-        ++_removeCount;
+        m_turn.AddRemoval();
         // The last step lowers the mask that the sweep holds.
         LevelDelay(
             static_cast<float>(i + 1) * 0.06f,
@@ -238,7 +239,7 @@ void GameLogic::IceRemove(int row, int col) {
         return;
     }
     skill->BubbleType(std::string(BT::BUBBLE));
-    ++_removeCount;
+    m_turn.AddRemoval();
     skill->Removed(true);
     Engine::WeakRef<Bubble> ref = skill;
     const std::uint32_t life = skill->Life();
@@ -255,13 +256,13 @@ void GameLogic::IceRemove(int row, int col) {
         true);
     for (int k = 1; col + k <= Config::GAME_MAX_COL - 1; ++k) {
         if (Bubble* b = GetBubble(row, col + k)) {
-            ++_removeCount;
+            m_turn.AddRemoval();
             IceRemoveBubble(b, static_cast<float>(k + 1) * 0.05f);
         }
     }
     for (int k = 1; col - k >= 0; ++k) {
         if (Bubble* b = GetBubble(row, col - k)) {
-            ++_removeCount;
+            m_turn.AddRemoval();
             IceRemoveBubble(b, static_cast<float>(k + 1) * 0.05f);
         }
     }
@@ -296,7 +297,7 @@ void GameLogic::IceRemoveBubble(Bubble* bubble, float delay) {
 void GameLogic::FlashRemove(int row, int col) {
     Cell* cell = GetCell(row, col);
     SpawnEffect(flashEff, cell != nullptr ? cell->gameObject() : nullptr, {}, 0.34f);
-    ++_removeCount;
+    m_turn.AddRemoval();
     std::vector<Bubble*> reached;
     for (const CellStep& step : kFlashSteps) {
         AddToSet(reached, GetBubble(StepFrom(row, col, step)));
@@ -306,7 +307,7 @@ void GameLogic::FlashRemove(int row, int col) {
         if (b->GetCell() == nullptr) {
             continue;
         }
-        if (b->BubbleType() == BT::SKILL_BUBBLE) {
+        if (b->Kind() == BubbleKind::Skill) {
             ProcessSkillBubble(b->Row(), b->Col());
         } else if (IsFlashableBubble(b)) {
             b->SkillRemove(true);
@@ -332,17 +333,25 @@ bool GameLogic::IsFlashableBubble(const Bubble* bubble) {
     if (bubble == nullptr) {
         return false;
     }
-    static constexpr std::array<std::string_view, 13> kNever{
-        BT::IRON_BUBBLE,  BT::THORN_BUBBLE,  BT::SKILL_BUBBLE,        BT::CRYSTAL_BUBBLE, BT::ADD_BUBBLE,
-        BT::DEC_BUBBLE,   BT::COLOR_BUBBLE,  BT::DRAGON_BUBBLE,       BT::GIFT_BUBBLE,    BT::CANNON_BUBBLE,
-        BT::DEATH_BUBBLE, BT::SWITCH_BUBBLE, BT::CHARGE_SKILL_BUBBLE,
-    };
-    for (const std::string_view t : kNever) {
-        if (bubble->BubbleType() == t) {
-            return false;
-        }
+    switch (bubble->Kind()) {
+    case BubbleKind::Iron:
+    case BubbleKind::Thorn:
+    case BubbleKind::Skill:
+    case BubbleKind::Crystal:
+    case BubbleKind::Add:
+    case BubbleKind::Dec:
+    case BubbleKind::Color:
+    case BubbleKind::Dragon:
+    case BubbleKind::Gift:
+    case BubbleKind::Cannon:
+    case BubbleKind::Death:
+    case BubbleKind::Switch:
+    case BubbleKind::ChargeSkill:
+        return false;
+    default:
+        break;
     }
-    return !(bubble->BubbleType() == BT::HIDE_BUBBLE && bubble->HideStatus() == BT::StatusOn);
+    return !(bubble->Kind() == BubbleKind::Hide && bubble->HideStatus() == BT::StatusOn);
 }
 
 void GameLogic::SkillRemoveBubble(int row, int col) {
@@ -350,19 +359,19 @@ void GameLogic::SkillRemoveBubble(int row, int col) {
     if (b == nullptr || b->Removed() || b->HideStatus() == BT::StatusOn) {
         return;
     }
-    if (b->BubbleType() == BT::SKILL_BUBBLE) {
+    if (b->Kind() == BubbleKind::Skill) {
         ProcessSkillBubble(row, col);
         return;
     }
-    if (b->BubbleType() == BT::GIFT_BUBBLE) {
+    if (b->Kind() == BubbleKind::Gift) {
         GenerateRandomGift(b);
         return;
     }
-    if (!b->IsRemoveable() || (b->BubbleType() == BT::BUBBLE && b->LockGroup() != -1)) {
+    if (!b->IsRemoveable() || (b->Kind() == BubbleKind::Bubble && b->LockGroup() != -1)) {
         return;
     }
     b->SkillRemove(true);
-    if (b->BubbleType() == BT::LOCK_BUBBLE) {
+    if (b->Kind() == BubbleKind::Lock) {
         RemoveChain(b);
         DoRemoveBubble(b, true, false, "skillRemoveBubble", true);
     } else {

@@ -18,7 +18,7 @@ namespace BT = BubbleTypes;
 
 namespace {
 
-int PlaySound(int id, bool loop = false) {
+int PlaySound(UISoundId id, bool loop = false) {
     return SoundExtension::PlayUISound(GameEntry::Sound, id, {}, loop);
 }
 
@@ -52,28 +52,35 @@ void GameLogic::UpdateSpecialBubbles() {
         if (b == nullptr || b->GetCell() == nullptr) {
             continue;
         }
-        const std::string& type = b->BubbleType();
-        if (type == BT::SMOKE_BUBBLE) {
+        switch (b->Kind()) {
+        case BubbleKind::Smoke:
             b->SwitchSmoke();
             smokeSwitched = true;
-        } else if (type == BT::SWITCH_BUBBLE) {
+            break;
+        case BubbleKind::Switch:
             b->SwitchStatus();
             switchTurned = true;
-        } else if (type == BT::MASK_BUBBLE) {
+            break;
+        case BubbleKind::Mask:
             b->SwitchMaskStatus();
-        } else if (type == BT::HIDE_BUBBLE) {
+            break;
+        case BubbleKind::Hide:
             b->SwitchHideStatus();
             hideSwitched = true;
-        } else if (type == BT::CANNON_BUBBLE) {
+            break;
+        case BubbleKind::Cannon:
             UpdateCannon(b);
+            break;
+        default:
+            break;
         }
     }
     if (smokeSwitched) {
-        PlaySound(43);
+        PlaySound(UISoundId::SmokeSwitch);
     }
     if (switchTurned) {
         LevelDelay(
-            0.4f, [] { PlaySound(44); }, true);
+            0.4f, [] { PlaySound(UISoundId::SwitchTurn); }, true);
     }
     auto stopFuse = [this] {
         if (_igniteEffectId > 0 && GameEntry::Sound != nullptr) {
@@ -85,7 +92,7 @@ void GameLogic::UpdateSpecialBubbles() {
         DisplayIgniteEffect(false);
         // One fuse sound at a time, however many cannons were lit.
         stopFuse();
-        const int id = PlaySound(45, true);
+        const int id = PlaySound(UISoundId::IgniteFuse, true);
         _igniteEffectId = id > 0 ? id : -1;
     } else {
         stopFuse();
@@ -93,10 +100,10 @@ void GameLogic::UpdateSpecialBubbles() {
     if (_displayCannonShootEffect) {
         DisplayCannonShootEffect(false);
         LevelDelay(
-            0.32f, [] { PlaySound(46); }, true);
+            0.32f, [] { PlaySound(UISoundId::CannonShoot); }, true);
     }
     if (hideSwitched) {
-        PlaySound(47);
+        PlaySound(UISoundId::HideSwitch);
     }
 }
 
@@ -147,7 +154,7 @@ void GameLogic::UpdateVaryBubbleColor() {
         }
     }
     if (changed) {
-        PlaySound(37);
+        PlaySound(UISoundId::VaryChange);
     }
 }
 

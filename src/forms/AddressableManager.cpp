@@ -1,14 +1,14 @@
 #include "forms/AddressableManager.h"
 
+#include "frame/DebugUtils.h"
 #include "platform/assets/Assets.h"
-#include "platform/core/Log.h"
 
 namespace Korvani::Plinthra {
 
 std::shared_ptr<Engine::Asset> AddressableManager::LoadSysAsset(std::string_view key) {
     Engine::AssetLoadResult result = Engine::Assets::Load(key);
     if (result.status == Engine::AssetStatus::InvalidKey) {
-        Engine::Log::Error("Assets", result.error);
+        DebugUtils::Error("Assets", result.error);
     }
     return result.asset;
 }

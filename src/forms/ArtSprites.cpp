@@ -9,7 +9,6 @@
 #include "platform/scene/Runtime.h"
 #include "platform/ui/Sprite.h"
 
-
 namespace Korvani::Plinthra {
 
 struct ArtSprites::Impl {
@@ -39,7 +38,8 @@ void ArtSprites::Awake() {
         return;
     }
     const float scale = Engine::Screen::width() > 0 ? static_cast<float>(Engine::Screen::width()) / 540.0f : 1.0f;
-    if (const int failed = m_impl->art.DrawAll(scale); failed > 0) {
+    // Drawn when first shown: most sprites belong to screens a launch never opens.
+    if (const int failed = m_impl->art.DrawOnDemand(scale); failed > 0) {
         DebugUtils::LogError(DebugType::UI, std::to_string(failed) + " sprites failed to draw");
     }
     m_impl->renderer = renderer;

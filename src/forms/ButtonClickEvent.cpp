@@ -9,7 +9,7 @@ void ButtonClickEvent::Awake() {
     Engine::Button* b = GetComponent<Engine::Button>();
     button = b;
     if (b != nullptr) {
-        b->AddListener([] { SoundExtension::PlayUISound(GameEntry::Sound, 1); });
+        b->AddListener([] { SoundExtension::PlayUISound(GameEntry::Sound, UISoundId::ButtonClick); });
     }
 }
 

@@ -1,6 +1,6 @@
 #include "forms/CommonTipsForm.h"
 
-#include "platform/core/Log.h"
+#include "frame/DebugUtils.h"
 #include "platform/templates/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -30,7 +30,7 @@ void CommonTipsForm::OnInit(const std::any& userData) {
 }
 
 void CommonTipsForm::ConfirmButtonClicked() {
-    Engine::Log::Info("UI", "Confirm button clicked!");
+    DebugUtils::Info("UI", "Confirm button clicked!");
 }
 
 } // namespace Korvani::Plinthra

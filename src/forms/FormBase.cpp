@@ -1,8 +1,8 @@
 #include "forms/FormBase.h"
 
 #include "forms/AssetKeyLoadHelper.h"
-#include "forms/CloseUIFormEventArgs.h"
 #include "forms/FormBgCloseBtn.h"
+#include "forms/FormEvents.h"
 #include "forms/UIExtension.h"
 #include "frame/DebugUtils.h"
 #include "frame/GameEntry.h"
@@ -157,12 +157,12 @@ void FormBase::FadeToAlpha1(float duration) {
     StartRoutine(UIExtension::FadeToAlpha(m_CanvasGroup.Get(), 1, duration));
 }
 
-void FormBase::PlayUISound(int uiSoundId) {
+void FormBase::PlayUISound(UISoundId uiSoundId) {
     SoundExtension::PlayUISound(GameEntry::Sound, uiSoundId);
 }
 
 void FormBase::PlayCommonButtonSound() {
-    PlayUISound(2);
+    PlayUISound(UISoundId::Shoot);
 }
 
 void FormBase::SetText(Engine::Label* txt, const std::string& context) {

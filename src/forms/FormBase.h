@@ -3,6 +3,7 @@
 // for it, a tap-outside button behind the content.
 #pragma once
 
+#include "frame/SoundId.h"
 #include "platform/framework/GameEvent.h"
 #include "platform/framework/UIComponent.h"
 #include "platform/routine/Routine.h"
@@ -51,7 +52,7 @@ public:
 
     void FadeToAlpha0(float duration);
     void FadeToAlpha1(float duration);
-    void PlayUISound(int uiSoundId);
+    void PlayUISound(UISoundId uiSoundId);
     void PlayCommonButtonSound();
     void SetText(Engine::Label* txt, const std::string& context);
 

@@ -1,6 +1,6 @@
 #include "forms/FormBgCloseBtn.h"
 
-#include "forms/CloseUIFormEventArgs.h"
+#include "forms/FormEvents.h"
 #include "platform/scene/GameObject.h"
 
 namespace Korvani::Plinthra {

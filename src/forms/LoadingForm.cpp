@@ -1,6 +1,6 @@
 #include "forms/LoadingForm.h"
 
-#include "forms/LoadingFormUpdateProgressEventArgs.h"
+#include "forms/FormEvents.h"
 #include "platform/templates/Template.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"

@@ -1,7 +1,7 @@
 #include "forms/SceneLoadManager.h"
 
+#include "frame/DebugUtils.h"
 #include "platform/assets/SceneFiles.h"
-#include "platform/core/Log.h"
 #include "platform/framework/GameEvent.h"
 #include "platform/framework/SceneLoadEvents.h"
 #include "platform/scene/World.h"
@@ -16,15 +16,15 @@ const char* TrueFalse(bool value) {
 } // namespace
 
 void SceneLoadManager::AsyncLoadScene(const std::string& sceneName, void* userdata, bool isActive, LoadSceneMode mode) {
-    Engine::Log::Info(kCategory, "AsyncLoadScene " + sceneName + " " + TrueFalse(isActive));
+    DebugUtils::Info(kCategory, "AsyncLoadScene " + sceneName + " " + TrueFalse(isActive));
     m_Userdata = userdata;
     StartRoutine(LoadRoutine(sceneName, isActive, mode));
 }
 
 Engine::Routine SceneLoadManager::LoadRoutine(std::string sceneName, bool isActive, LoadSceneMode mode) {
-    Engine::Log::Info(kCategory, "LoadSceneMode " + sceneName + " " +
-                                     (mode == LoadSceneMode::Single ? "Single" : "Additive") + " isActive " +
-                                     TrueFalse(isActive));
+    DebugUtils::Info(kCategory, "LoadSceneMode " + sceneName + " " +
+                                    (mode == LoadSceneMode::Single ? "Single" : "Additive") + " isActive " +
+                                    TrueFalse(isActive));
     // The engine has single-mode loads only; every caller asks for single mode.
     auto operation = Engine::SceneFiles::LoadScene(sceneName);
     Engine::Routines::Start(Completion(std::move(operation), std::move(sceneName), m_Userdata, this));
@@ -37,7 +37,7 @@ Engine::Routine SceneLoadManager::Completion(std::shared_ptr<Engine::SceneLoadOp
     while (!operation->isDone) {
         co_await Engine::NextFrame{};
     }
-    Engine::Log::Info(kCategory, "LoadSceneAsync complete");
+    DebugUtils::Info(kCategory, "LoadSceneAsync complete");
     Framework::EventComponent* events = Framework::Events();
     if (operation->succeeded) {
         if (events == nullptr) {
@@ -49,7 +49,7 @@ Engine::Routine SceneLoadManager::Completion(std::shared_ptr<Engine::SceneLoadOp
         e->UserData = userData;
         events->Fire(sender.Get(), e);
     } else {
-        Engine::Log::Error(kCategory, "the scene " + sceneName + " could not be loaded");
+        DebugUtils::Error(kCategory, "the scene " + sceneName + " could not be loaded");
         if (events == nullptr) {
             co_return;
         }

@@ -1,6 +1,5 @@
 // Makes the form manager ready for the game: the UI groups of the form table (Root, Dialog, Guide, Loading,
-// Tip from the bottom), their helpers, the input mask of the start scene, and the template names of the
-// forms' and widgets' components.
+// Tip from the bottom), their helpers and the input mask of the start scene.
 #pragma once
 
 #include <array>
@@ -19,8 +18,6 @@ public:
         {{"Root", 0}, {"Dialog", 1}, {"Guide", 2}, {"Loading", 3}, {"Tip", 4}}};
 
     static void Install(Framework::UIComponent* ui);
-    // Once per process; templates name these types.
-    static void RegisterTemplateTypes();
 };
 
 } // namespace Korvani::Plinthra

@@ -1,57 +1,14 @@
 #include "forms/UIFormStateManger.h"
 
-#include "forms/BackToMainState.h"
 #include "frame/DebugUtils.h"
 #include "frame/procedure/ProcedureMain.h"
-#include "levelscreens/BoosterUnlockFormState.h"
-#include "levelscreens/EnterFormState.h"
-#include "levelscreens/GameRetryFormState.h"
-#include "levelscreens/GraphTeachFormState.h"
-#include "levelscreens/HavingFunFormState.h"
-#include "levelscreens/InitMoveBubblesUpState.h"
-#include "levelscreens/ProcessStartBoostersState.h"
-#include "levelscreens/TargetFormState.h"
-#include "levelscreens/TextTeachFormState.h"
-#include "map/LotteryFormState.h"
-#include "map/MainLockNodeState.h"
-#include "map/MainRefreshAchievementState.h"
-#include "map/MainRefreshUserPosState.h"
-#include "map/SuperStreakFormState.h"
-#include "map/SuperStreakStartFormState.h"
 #include "platform/core/TypeName.h"
-#include "services/ads/ShowInterstitialAdState.h"
-#include "services/ads/WatchVideoFormState.h"
-#include "services/social/ConnectFacebookFormState.h"
 
 namespace Korvani::Plinthra {
 namespace {
 
 std::map<UIFormStateType, UIFormStateManger::Factory>& Factories() {
-    static std::map<UIFormStateType, UIFormStateManger::Factory> factories = [] {
-        std::map<UIFormStateType, UIFormStateManger::Factory> f;
-        f[UIFormStateType::BackToMainState] = [] { return std::make_unique<BackToMainState>(); };
-        f[UIFormStateType::BoosterUnlockFormState] = [] { return std::make_unique<BoosterUnlockFormState>(); };
-        f[UIFormStateType::TargetFormState] = [] { return std::make_unique<TargetFormState>(); };
-        f[UIFormStateType::InitMoveBubblesUpState] = [] { return std::make_unique<InitMoveBubblesUpState>(); };
-        f[UIFormStateType::GraphTeachFormState] = [] { return std::make_unique<GraphTeachFormState>(); };
-        f[UIFormStateType::ProcessStartBoostersState] = [] { return std::make_unique<ProcessStartBoostersState>(); };
-        f[UIFormStateType::WatchVideoFormState] = [] { return std::make_unique<WatchVideoFormState>(); };
-        f[UIFormStateType::TextTeachFormState] = [] { return std::make_unique<TextTeachFormState>(); };
-        f[UIFormStateType::HavingFunFormState] = [] { return std::make_unique<HavingFunFormState>(); };
-        f[UIFormStateType::GameRetryFormState] = [] { return std::make_unique<GameRetryFormState>(); };
-        f[UIFormStateType::EnterFormState] = [] { return std::make_unique<EnterFormState>(); };
-        f[UIFormStateType::MainLockNodeState] = [] { return std::make_unique<MainLockNodeState>(); };
-        f[UIFormStateType::MainRefreshUserPosState] = [] { return std::make_unique<MainRefreshUserPosState>(); };
-        f[UIFormStateType::SuperStreakStartFormState] = [] { return std::make_unique<SuperStreakStartFormState>(); };
-        f[UIFormStateType::SuperStreakFormState] = [] { return std::make_unique<SuperStreakFormState>(); };
-        f[UIFormStateType::LotteryFormState] = [] { return std::make_unique<LotteryFormState>(); };
-        f[UIFormStateType::MainRefreshAchievementState] = [] {
-            return std::make_unique<MainRefreshAchievementState>();
-        };
-        f[UIFormStateType::ShowInterstitialAdState] = [] { return std::make_unique<ShowInterstitialAdState>(); };
-        f[UIFormStateType::ConnectFacebookFormState] = [] { return std::make_unique<ConnectFacebookFormState>(); };
-        return f;
-    }();
+    static std::map<UIFormStateType, UIFormStateManger::Factory> factories;
     return factories;
 }
 

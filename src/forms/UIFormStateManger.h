@@ -31,7 +31,7 @@ public:
     [[nodiscard]] bool HasPending(const std::string& key) const { return m_StateDict.contains(key); }
     [[nodiscard]] static std::string KeyOf(UIFormStateType type, const std::any& userData);
 
-    // The state class of a type; the game's states are known from the start, tests may add their own.
+    // The state class of a type; the game registers its states before its first scene, tests may add their own.
     static void RegisterState(UIFormStateType type, Factory factory);
 
     void Update() override;

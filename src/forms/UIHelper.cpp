@@ -132,7 +132,7 @@ void UIHelper::AddButtonListener(Engine::Button* btn, Callback action, bool show
             }
         }
         if (playSound) {
-            SoundExtension::PlayUISound(GameEntry::Sound, 1);
+            SoundExtension::PlayUISound(GameEntry::Sound, UISoundId::ButtonClick);
         }
     });
 }

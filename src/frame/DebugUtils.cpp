@@ -209,6 +209,22 @@ void DebugUtils::SendLogToServer(std::string_view logString) {
     Engine::Log::Info({}, logString);
 }
 
+void DebugUtils::Debug(std::string_view channel, std::string_view message) {
+    Engine::Log::Debug(channel, message);
+}
+
+void DebugUtils::Info(std::string_view channel, std::string_view message) {
+    Engine::Log::Info(channel, message);
+}
+
+void DebugUtils::Warning(std::string_view channel, std::string_view message) {
+    Engine::Log::Warning(channel, message);
+}
+
+void DebugUtils::Error(std::string_view channel, std::string_view message) {
+    Engine::Log::Error(channel, message);
+}
+
 void DebugUtils::ReportCustomException(std::string_view message) {
     LogError(DebugType::Analytics, message, true, true);
     if (Engine::Application::internetReachability() != Engine::NetworkReachability::NotReachable && isCanSend) {

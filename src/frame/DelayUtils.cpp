@@ -1,7 +1,7 @@
 #include "frame/DelayUtils.h"
 
 #include "forms/MaskForm.h"
-#include "platform/core/Log.h"
+#include "frame/DebugUtils.h"
 
 namespace Korvani::Plinthra {
 
@@ -30,9 +30,9 @@ void RunGuarded(const std::function<void()>& action) {
     try {
         action();
     } catch (const std::exception& ex) {
-        Engine::Log::Warning("DelayUtils", ex.what());
+        DebugUtils::Warning("DelayUtils", ex.what());
     } catch (...) {
-        Engine::Log::Warning("DelayUtils", "a delayed action failed");
+        DebugUtils::Warning("DelayUtils", "a delayed action failed");
     }
 }
 

@@ -8,13 +8,10 @@
 #include "frame/GameSettings.h"
 #include "frame/datatable/AssetUtility.h"
 #include "platform/assets/Asset.h"
-#include "platform/core/DataFolder.h"
 #include "platform/framework/CoreComponents.h"
 #include "platform/scene/GameObject.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/templates/Template.h"
-
-#include <system_error>
 
 using Korvani::Plinthra::GameEntry;
 
@@ -36,18 +33,6 @@ std::string GMConfigManager::PanelAsset() {
 bool GMConfigManager::CheckPassCode(const std::string& code) {
     const std::string& wanted = GameSettings::Get().developerPassCode;
     return !wanted.empty() && code == wanted;
-}
-
-void GMConfigManager::MarkSaveChanged() {
-    const std::filesystem::path mark = Engine::DataFolder::Path() / kSaveMarkFile;
-    if (!Engine::AtomicFile::Write(mark, "changed through the developer panel\n")) {
-        DebugUtils::LogError(DebugType::Other, "the developer mark of the save could not be written");
-    }
-}
-
-bool GMConfigManager::IsSaveMarked() {
-    std::error_code error;
-    return std::filesystem::exists(Engine::DataFolder::Path() / kSaveMarkFile, error);
 }
 
 void GMConfigManager::Update() {

@@ -1,7 +1,7 @@
 // The developer panel's manager on the start scene: makes the hidden panel on demand (after the pass code,
 // or when the framework's debugger window opens), and tells the save upload, the analytics handlers and the
-// level screen whether the panel is open. A save changed through the panel is marked for good and never
-// uploaded, so test data cannot reach the game server.
+// level screen whether the panel is open. While it is open nothing is uploaded or reported, so test data
+// does not reach the services; once it is closed both work again.
 #pragma once
 
 #include "platform/framework/ResourceManager.h"
@@ -13,8 +13,6 @@
 class GMConfigManager : public Engine::Behaviour {
 public:
     static constexpr const char* kPanelName = "GM";
-    // Beside the save in the data folder, so an account wipe that clears the folder clears it too.
-    static constexpr const char* kSaveMarkFile = "UserData.gm";
 
     // The one manager, set when its object is created.
     static inline GMConfigManager* instance = nullptr;
@@ -33,10 +31,6 @@ public:
     [[nodiscard]] static std::string PanelAsset();
     // Whether `code` is the configured pass code: the whole text, exact and case-sensitive.
     [[nodiscard]] static bool CheckPassCode(const std::string& code);
-
-    // Marks the current save as changed by the panel; a marked save is never uploaded.
-    static void MarkSaveChanged();
-    [[nodiscard]] static bool IsSaveMarked();
 
     void Awake() override;
     void Update() override;

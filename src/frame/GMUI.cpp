@@ -2,10 +2,9 @@
 
 #include "board/LevelManager.h"
 #include "frame/DebugUtils.h"
+#include "frame/FrameEvents.h"
 #include "frame/GMConfigManager.h"
 #include "map/LifeManager.h"
-#include "map/MainFormRefreshUserPosGMEventArgs.h"
-#include "map/MainFormSetLevelActivityEventArgs.h"
 #include "platform/core/Time.h"
 #include "platform/framework/GameEvent.h"
 #include "platform/scene/GameObject.h"
@@ -133,7 +132,6 @@ bool GMUI::SetLevel(int level) {
     for (int i = 1; i < level; ++i) {
         manager->SetLevelStar(i, 3);
     }
-    GMConfigManager::MarkSaveChanged();
     if (auto* events = Framework::Events()) {
         events->Fire(nullptr, MainFormRefreshUserPosGMEventArgs::Acquire());
     }
@@ -152,7 +150,6 @@ void GMUI::OnClickLife() {
     auto* lives = LifeManager::Instance();
     if (auto n = text != nullptr ? ParseInt(*text) : std::nullopt; n && lives != nullptr) {
         lives->AddUserLife(*n, false, true);
-        GMConfigManager::MarkSaveChanged();
     }
 }
 
@@ -160,9 +157,8 @@ void GMUI::OnClickGold() {
     const std::string* text = TextOf(goldIpt);
     auto* manager = UserDataManager::Instance();
     if (auto n = text != nullptr ? ParseInt(*text) : std::nullopt; n && manager != nullptr) {
-        if (manager->AddGold(*n, true)) {
-            GMConfigManager::MarkSaveChanged();
-        }
+        // A spend beyond the stock is refused by the save manager; the panel shows nothing for it.
+        (void)manager->AddGold(*n, true);
     }
 }
 

@@ -1,12 +1,11 @@
 #include "frame/GameManager.h"
 
 #include "forms/UIExtension.h"
-#include "frame/CheckForceUpdateEventArgs.h"
 #include "frame/DebugUtils.h"
+#include "frame/FrameEvents.h"
 #include "frame/GameEntry.h"
 #include "frame/GlobalVariables.h"
 #include "frame/NetworkConfig.h"
-#include "platform/core/Log.h"
 #include "platform/framework/GameEvent.h"
 #include "playerdata/UserDataNetwork.h"
 #include "playerdata/UserDataUploader.h"
@@ -106,7 +105,7 @@ Engine::Routine GameManager::CheckVersionTask() {
     const std::string url = NetworkConfig::GetVersionURL();
     if (url.empty()) {
         // No game server configured: the game plays offline by design.
-        Engine::Log::Warning("NetWork", "version check skipped: no game server configured");
+        DebugUtils::Debug("NetWork", "version check skipped: no game server configured");
         Fire(false, false);
         co_return;
     }
@@ -118,7 +117,7 @@ Engine::Routine GameManager::CheckVersionTask() {
                           : response.cancelled   ? "Cancelled"
                           : response.transportOk ? "ProtocolError " + std::to_string(response.status)
                                                  : "ConnectionError " + response.error;
-        Engine::Log::Error("NetWork", "version check failed: " + why);
+        DebugUtils::Error("NetWork", "version check failed: " + why);
         Fire(false, false);
         co_return;
     }

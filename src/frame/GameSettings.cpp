@@ -1,7 +1,7 @@
 #include "frame/GameSettings.h"
 
+#include "frame/DebugUtils.h"
 #include "platform/core/DataFolder.h"
-#include "platform/core/Log.h"
 #include "platform/net/Http.h"
 #include "platform/scene/Runtime.h"
 #include "platform/storage/PlainFile.h"
@@ -72,8 +72,8 @@ private:
         return it == m_object.end() ? nullptr : &*it;
     }
     void WrongType(const char* key, const char* expected) const {
-        Engine::Log::Warning(kCategory,
-                             m_source + ": \"" + key + "\" should be " + expected + "; the built-in value stays");
+        DebugUtils::Warning(kCategory,
+                            m_source + ": \"" + key + "\" should be " + expected + "; the built-in value stays");
     }
 
     const nlohmann::json& m_object;
@@ -102,7 +102,7 @@ bool GameSettings::Load(const std::filesystem::path& file) {
     std::string error;
     std::optional<std::string> text = Engine::PlainFile::Read(file, kMaxFileBytes, &error);
     if (!text) {
-        Engine::Log::Error(kCategory, "configuration file " + source + " " + error + "; using the built-in values");
+        DebugUtils::Error(kCategory, "configuration file " + source + " " + error + "; using the built-in values");
         Set(std::move(values));
         return false;
     }
@@ -112,20 +112,20 @@ bool GameSettings::Load(const std::filesystem::path& file) {
     } catch (const nlohmann::json::parse_error& ex) {
         // The parser's own message quotes the text around the fault, which may hold pass codes: only where
         // and what kind.
-        Engine::Log::Error(kCategory, "configuration file " + source + " is not valid JSON (error " +
-                                          std::to_string(ex.id) + " at byte " + std::to_string(ex.byte) +
-                                          "); using the built-in values");
+        DebugUtils::Error(kCategory, "configuration file " + source + " is not valid JSON (error " +
+                                         std::to_string(ex.id) + " at byte " + std::to_string(ex.byte) +
+                                         "); using the built-in values");
         Set(std::move(values));
         return false;
     } catch (const nlohmann::json::exception& ex) {
-        Engine::Log::Error(kCategory, "configuration file " + source + " is not valid JSON (error " +
-                                          std::to_string(ex.id) + "); using the built-in values");
+        DebugUtils::Error(kCategory, "configuration file " + source + " is not valid JSON (error " +
+                                         std::to_string(ex.id) + "); using the built-in values");
         Set(std::move(values));
         return false;
     }
     if (!document.is_object()) {
-        Engine::Log::Error(kCategory,
-                           "configuration file " + source + " does not hold a JSON object; using the built-in values");
+        DebugUtils::Error(kCategory,
+                          "configuration file " + source + " does not hold a JSON object; using the built-in values");
         Set(std::move(values));
         return false;
     }
@@ -148,7 +148,9 @@ bool GameSettings::Load(const std::filesystem::path& file) {
         values.caBundle = (file.parent_path() / values.caBundle).string();
     }
     Set(std::move(values));
-    Engine::Log::Info(kCategory, "configuration read from " + source);
+    DebugUtils::Info(kCategory, Current().gameServer.empty()
+                                    ? "offline (no game server in " + source + "): the save stays on this machine"
+                                    : "online: the game server set in " + source + " keeps a copy of the save");
     return true;
 }
 

@@ -4,7 +4,6 @@
 #include "frame/DebugUtils.h"
 #include "frame/UtilityToolsComponent.h"
 #include "frame/Utils.h"
-#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/WallClock.h"
 #include "platform/sdk/LocalNotifications.h"
@@ -81,7 +80,7 @@ void InformTimeSystem::RegisterLifeRecoverNotification() {
     if (!notice) {
         return;
     }
-    Engine::Log::Info("Notifications", "push InformForFullLife,time : " + std::to_string(notice->delaySeconds));
+    DebugUtils::Info("Notifications", "push InformForFullLife,time : " + std::to_string(notice->delaySeconds));
     AddNotifiction(notice->id, kTitle, UtilityToolsComponent::ReadLanguageconfig(notice->text), notice->delaySeconds);
 }
 
@@ -109,7 +108,7 @@ void InformTimeSystem::SetRemindRewardNotifications(int day) {
 void InformTimeSystem::AddNotifiction(int id, const std::string& title, const std::string& message,
                                       std::int64_t delaySeconds) {
     auto status = Engine::LocalNotifications::CheckScheduledNotificationStatus(id);
-    Engine::Log::Info("Notifications", "notificationStatus : " + std::to_string(static_cast<int>(status)));
+    DebugUtils::Info("Notifications", "notificationStatus : " + std::to_string(static_cast<int>(status)));
     if (status == Engine::NotificationStatus::Scheduled) {
         return;
     }

@@ -1,6 +1,6 @@
 #include "frame/LanguageManager.h"
 
-#include "frame/ChangLanguageEventArgs.h"
+#include "frame/FrameEvents.h"
 #include "frame/GameEntry.h"
 #include "frame/LocalizationText.h"
 #include "platform/framework/GameEvent.h"

@@ -1,8 +1,8 @@
 #include "frame/LogManager.h"
 
+#include "frame/DebugUtils.h"
 #include "frame/FileUtils.h"
 #include "platform/core/DataFolder.h"
-#include "platform/core/Log.h"
 
 #include <filesystem>
 
@@ -43,6 +43,6 @@ void LogManager::OnCreated() {
             Korvani::Plinthra::FileUtils::CopyFile(userData, backup);
         }
     } catch (const std::exception& ex) {
-        Engine::Log::Warning("LogManager", std::string("housekeeping stopped: ") + ex.what());
+        DebugUtils::Warning("LogManager", std::string("housekeeping stopped: ") + ex.what());
     }
 }

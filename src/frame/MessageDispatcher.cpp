@@ -1,6 +1,6 @@
 #include "frame/MessageDispatcher.h"
 
-#include "platform/core/Log.h"
+#include "frame/DebugUtils.h"
 
 MessageDispatcher& MessageDispatcher::Instance() {
     static MessageDispatcher dispatcher;
@@ -39,8 +39,7 @@ void MessageDispatcher::SendMessage(std::uint32_t iMessageType, const std::any& 
             entry.handler(iMessageType, arg);
         }
     } catch (const std::bad_function_call& ex) {
-        Engine::Log::Error("MessageDispatcher",
-                           std::string("a message handler called an empty callback: ") + ex.what());
+        DebugUtils::Error("MessageDispatcher", std::string("a message handler called an empty callback: ") + ex.what());
     }
 }
 

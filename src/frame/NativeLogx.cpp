@@ -1,5 +1,6 @@
 #include "frame/NativeLogx.h"
 
+#include "frame/DebugUtils.h"
 #include "frame/Utils.h"
 #include "platform/core/DataFolder.h"
 #include "platform/scene/World.h"
@@ -96,6 +97,6 @@ void NativeLogx::AddLog2Logx(std::string_view txtText, const std::string& filePa
         }
     } catch (const std::exception& ex) {
         // A warning, not an error: an error line would be copied back into this file.
-        Engine::Log::Warning("NativeLogx", std::string("log line lost: ") + ex.what());
+        DebugUtils::Warning("NativeLogx", std::string("log line lost: ") + ex.what());
     }
 }

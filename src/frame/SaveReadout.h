@@ -1,5 +1,5 @@
 // The few facts of the player save that the frame's reports carry (the feedback mail, crash-report keys).
-// Each answers nothing while the game has no player save to read.
+// Each reads the save the game already holds and answers nothing while none is held.
 #pragma once
 
 #include <optional>

@@ -34,6 +34,9 @@ public:
         return created;
     }
 
+    // The registered instance, without finding or making one: for readers that must not create a manager.
+    [[nodiscard]] static T* Existing() { return IsQuitting() ? nullptr : Registered(); }
+
     // The manager's own set-up, run once for the instance that becomes the registered one.
     virtual void Init() {}
 

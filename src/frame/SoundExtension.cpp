@@ -7,10 +7,13 @@
 #include "frame/datatable/DRUISound.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/DataFolder.h"
+#include "platform/core/Time.h"
 #include "platform/framework/DataTable.h"
 #include "platform/framework/SettingComponent.h"
 #include "platform/framework/SoundComponent.h"
+#include "platform/scene/Runtime.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace Korvani::Plinthra {
@@ -39,10 +42,25 @@ bool OpenMusic() {
     return GameEntry::LGlobaData == nullptr || GameEntry::LGlobaData->OpenMusic();
 }
 
+// The record of UI sounds; each run starts with an empty one.
+struct PlayedRecord {
+    std::uint64_t session = 0;
+    std::deque<SoundExtension::PlayedUISound> sounds;
+};
+
+PlayedRecord& PlayedThisRun() {
+    static PlayedRecord record;
+    if (record.session != Engine::Runtime::Session()) {
+        record = PlayedRecord{};
+        record.session = Engine::Runtime::Session();
+    }
+    return record;
+}
+
 void StoreSetting(const std::function<void(Framework::SettingComponent&)>& store) {
     if (GameEntry::Setting != nullptr) {
         store(*GameEntry::Setting);
-        GameEntry::Setting->Save();
+        GameEntry::Setting->SaveAtEndOfFrame();
     }
 }
 
@@ -75,6 +93,11 @@ std::filesystem::path SoundExtension::ResolveAsset(std::string_view assetPath) {
     return file;
 }
 
+int SoundExtension::PlayUISound(Framework::SoundComponent* soundComponent, UISoundId uiSoundId,
+                                const std::any& userData, bool loop) {
+    return PlayUISound(soundComponent, static_cast<int>(uiSoundId), userData, loop);
+}
+
 int SoundExtension::PlayUISound(Framework::SoundComponent* soundComponent, int uiSoundId, const std::any&, bool loop) {
     const DRUISound* row = FindRow<DRUISound>(uiSoundId);
     if (row == nullptr || soundComponent == nullptr) {
@@ -87,7 +110,23 @@ int SoundExtension::PlayUISound(Framework::SoundComponent* soundComponent, int u
     const std::string asset = AssetUtility::GetUISoundAsset(row->AssetName());
     const int serialId =
         soundComponent->PlaySound(ResolveAsset(asset), std::string(GroupName(SoundGroup::UISound)), params);
-    return serialId > 0 ? serialId : 0;
+    if (serialId <= 0) {
+        return 0;
+    }
+    auto& played = PlayedThisRun().sounds;
+    played.push_back({uiSoundId, Engine::Time::unscaledTime(), params.volumeInSoundGroup});
+    if (played.size() > kPlayedUISoundsKept) {
+        played.pop_front();
+    }
+    return serialId;
+}
+
+std::deque<SoundExtension::PlayedUISound> SoundExtension::PlayedUISounds() {
+    return PlayedThisRun().sounds;
+}
+
+std::optional<int> SoundExtension::PlayBGMMusic(Framework::SoundComponent* soundComponent, MusicId musicId) {
+    return PlayBGMMusic(soundComponent, static_cast<int>(musicId));
 }
 
 std::optional<int> SoundExtension::PlayBGMMusic(Framework::SoundComponent* soundComponent, int musicId) {

@@ -1,9 +1,9 @@
 #include "frame/TimerHelper.h"
 
+#include "frame/DebugUtils.h"
 #include "frame/GameSettings.h"
 #include "frame/Utils.h"
 #include "platform/core/Application.h"
-#include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Time.h"
 #include "platform/core/WallClock.h"
@@ -136,7 +136,7 @@ Engine::Routine TimerHelper::RequestCycle() {
         const Engine::HttpResponse& response = _request.Response();
         if (!response.Succeeded()) {
             ++timeOfTry;
-            Engine::Log::Info(kCategory, "server time request failed, try " + std::to_string(timeOfTry) + ", network " +
+            DebugUtils::Debug(kCategory, "server time request failed, try " + std::to_string(timeOfTry) + ", network " +
                                              ReachabilityName(Engine::Application::internetReachability()));
             if (timeOfTry > MAX_TIME_OF_TRY) {
                 timeOfTry = 0;
@@ -177,7 +177,7 @@ double TimerHelper::Backoff(double base, double most, int n) {
 }
 
 void TimerHelper::SetServerTime(const std::string& text) {
-    Engine::Log::Info(kCategory, "TimerHelper.SetServerTime()");
+    DebugUtils::Info(kCategory, "TimerHelper.SetServerTime()");
     _isServerTimeSetted = true;
     std::int64_t received = 0;
     if (auto parsed = Utils::ParseDateTime(text)) {
@@ -185,8 +185,8 @@ void TimerHelper::SetServerTime(const std::string& text) {
     } else {
         received = DeviceUtcTicks();
         _isServerTimeSetted = false;
-        Engine::Log::Error(kCategory, "FormatException:the server time '" + text.substr(0, 64) +
-                                          "' is not in the form yyyy-MM-dd HH:mm:ss");
+        DebugUtils::Error(kCategory, "FormatException:the server time '" + text.substr(0, 64) +
+                                         "' is not in the form yyyy-MM-dd HH:mm:ss");
     }
     _serverTimeReceivedTime = received;
     _serverTimeReceivedLocalTime = ToLocalTicks(received);

@@ -1,21 +1,17 @@
 #include "frame/UtilityToolsComponent.h"
 
-#include "forms/BackFormEventArgs.h"
-#include "forms/CloseUIFormEventArgs.h"
+#include "forms/FormEvents.h"
 #include "forms/UIExtension.h"
+#include "frame/FrameEvents.h"
 #include "frame/GameEntry.h"
 #include "frame/LanguageManager.h"
 #include "frame/datatable/DRLanguageconfig.h"
-#include "levelscreens/GameForm.h"
-#include "levelscreens/GuideForm.h"
-#include "levelscreens/TextTeachForm.h"
-#include "map/MainForm.h"
-#include "map/StoryForm.h"
 #include "platform/core/Input.h"
 #include "platform/framework/GameEvent.h"
 #include "platform/framework/UIComponent.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Korvani::Plinthra {
 namespace {
@@ -50,7 +46,31 @@ const std::string& Column(const DRLanguageconfig& row, LanguageColumn column) {
     return row.En();
 }
 
+struct BackKeyRule {
+    std::function<bool(const Framework::UIFormLogic*)> matches;
+    BackKeyAnswer answer;
+};
+
+std::vector<BackKeyRule>& BackKeyRules() {
+    static std::vector<BackKeyRule> rules;
+    return rules;
+}
+
+BackKeyAnswer AnswerOf(const Framework::UIFormLogic* logic) {
+    for (const BackKeyRule& rule : BackKeyRules()) {
+        if (rule.matches(logic)) {
+            return rule.answer;
+        }
+    }
+    return BackKeyAnswer::CloseForm;
+}
+
 } // namespace
+
+void UtilityToolsComponent::SetBackKeyAnswer(std::function<bool(const Framework::UIFormLogic*)> matches,
+                                             BackKeyAnswer answer) {
+    BackKeyRules().push_back({std::move(matches), answer});
+}
 
 std::string UtilityToolsComponent::ReadLanguageconfig(int id, Engine::SystemLanguage language) {
     Framework::DataTableComponent* tables = GameEntry::DataTable != nullptr
@@ -108,16 +128,15 @@ void UtilityToolsComponent::ResponseReturnButton() {
         return a->DepthInUIGroup() > b->DepthInUIGroup();
     });
     Framework::UIForm* target = answering.front();
-    Framework::UIFormLogic* logic = target->Logic();
-    if (dynamic_cast<GuideForm*>(logic) != nullptr || dynamic_cast<TextTeachForm*>(logic) != nullptr) {
+    const BackKeyAnswer answer = AnswerOf(target->Logic());
+    if (answer == BackKeyAnswer::Ignore) {
         return;
     }
     Framework::EventComponent* events = GameEntry::Event != nullptr ? GameEntry::Event : Framework::Events();
     if (events == nullptr) {
         return;
     }
-    if (dynamic_cast<GameForm*>(logic) != nullptr || dynamic_cast<MainForm*>(logic) != nullptr ||
-        dynamic_cast<StoryForm*>(logic) != nullptr) {
+    if (answer == BackKeyAnswer::BackEvent) {
         events->Fire(this, BackFormEventArgs::Acquire());
         return;
     }

@@ -4,9 +4,21 @@
 #include "platform/core/Device.h"
 #include "platform/framework/FrameworkComponent.h"
 
+#include <functional>
 #include <string>
 
+namespace Framework {
+class UIFormLogic;
+}
+
 namespace Korvani::Plinthra {
+
+// What the back key does while a form of a kind is the top-most that answers it.
+enum class BackKeyAnswer {
+    CloseForm, // the form closes (every form nobody set an answer for)
+    BackEvent, // a root screen: the back event goes out instead
+    Ignore,    // a tutorial on top swallows the key
+};
 
 class UtilityToolsComponent : public Framework::FrameworkComponent {
 public:
@@ -17,11 +29,17 @@ public:
 
     // The back key (Escape, which Android's back button produces) went down this frame: answer it.
     void Update() override;
-    // Closes the top-most open form that answers the back key; a root screen gets the back event instead,
-    // and a tutorial on top swallows the key.
+    // Answers for the top-most open form that answers the back key, as set for its kind.
     void ResponseReturnButton();
     // The toast with this text.
     void OpenTipForm(const std::string& tipContent);
+
+    // The answer for forms of logic type T; the first answer set for a matching type wins.
+    template <class T> static void SetBackKeyAnswer(BackKeyAnswer answer) {
+        SetBackKeyAnswer([](const Framework::UIFormLogic* logic) { return dynamic_cast<const T*>(logic) != nullptr; },
+                         answer);
+    }
+    static void SetBackKeyAnswer(std::function<bool(const Framework::UIFormLogic*)> matches, BackKeyAnswer answer);
 };
 
 } // namespace Korvani::Plinthra

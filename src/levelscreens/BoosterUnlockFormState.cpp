@@ -1,6 +1,6 @@
 #include "levelscreens/BoosterUnlockFormState.h"
 #include "frame/UIFormId.h"
-#include "levelscreens/BoosterUnlockFormCloseEventArgs.h"
+#include "levelscreens/LevelScreenEvents.h"
 
 namespace Korvani::Plinthra {
 

@@ -7,7 +7,7 @@
 #include "frame/DebugUtils.h"
 #include "frame/TextId.h"
 #include "frame/datatable/DRLevel.h"
-#include "levelscreens/EnterFormCloseEventArgs.h"
+#include "levelscreens/LevelScreenEvents.h"
 #include "platform/framework/GameEvent.h"
 #include "platform/templates/Template.h"
 #include "platform/ui/Button.h"

@@ -1,6 +1,6 @@
 #include "levelscreens/EnterFormState.h"
 #include "frame/UIFormId.h"
-#include "levelscreens/EnterFormCloseEventArgs.h"
+#include "levelscreens/LevelScreenEvents.h"
 
 namespace Korvani::Plinthra {
 

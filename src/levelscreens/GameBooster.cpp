@@ -1,9 +1,8 @@
 #include "levelscreens/GameBooster.h"
 
+#include "board/BoardEvents.h"
 #include "board/BoosterManager.h"
 #include "board/Bubble.h"
-#include "board/GameFormChangeToThreeBallEventArgs.h"
-#include "board/GameFormUpdateReadyBubbleEventArgs.h"
 #include "board/GameLogic.h"
 #include "forms/AddressableManager.h"
 #include "forms/UIExtension.h"
@@ -14,10 +13,8 @@
 #include "frame/SoundExtension.h"
 #include "frame/UIFormId.h"
 #include "frame/datatable/DRBooster.h"
-#include "levelscreens/TextTeachEndEventArgs.h"
-#include "levelscreens/TextTeachPosEventArgs.h"
-#include "levelscreens/TextTeachTriggerEventArgs.h"
-#include "map/BuyBoosterEventArgs.h"
+#include "levelscreens/LevelScreenEvents.h"
+#include "map/MapEvents.h"
 #include "platform/core/Screen.h"
 #include "platform/framework/DataTable.h"
 #include "platform/ui/Button.h"
@@ -195,7 +192,7 @@ void GameBooster::BtnClicked() {
 }
 
 void GameBooster::ToggleBallBooster(bool used, const std::function<void()>& putOn, const std::function<void()>& takeOff,
-                                    int sound) {
+                                    std::optional<UISoundId> sound) {
     GameLogic* logic = GameLogic::Instance();
     int change = 0;
     if (used) {
@@ -214,8 +211,8 @@ void GameBooster::ToggleBallBooster(bool used, const std::function<void()>& putO
             return;
         }
         putOn();
-        if (sound != 0) {
-            (void)SoundExtension::PlayUISound(GameEntry::Sound, sound);
+        if (sound) {
+            (void)SoundExtension::PlayUISound(GameEntry::Sound, *sound);
         }
         change = -1;
     }
@@ -228,13 +225,15 @@ void GameBooster::ToggleBallBooster(bool used, const std::function<void()>& putO
 void GameBooster::ColorBallBtnClicked() {
     GameLogic* logic = GameLogic::Instance();
     ToggleBallBooster(
-        logic->ColorBallUsed, [logic] { logic->SetColorBubble(); }, [logic] { logic->ColorBallUsed = false; }, 30);
+        logic->ColorBallUsed, [logic] { logic->SetColorBubble(); }, [logic] { logic->ColorBallUsed = false; },
+        UISoundId::ColorBallReady);
 }
 
 void GameBooster::DragonEggBtnClicked() {
     GameLogic* logic = GameLogic::Instance();
     ToggleBallBooster(
-        logic->DragonEggUsed, [logic] { logic->SetDragonBubble(); }, [logic] { logic->DragonEggUsed = false; }, 0);
+        logic->DragonEggUsed, [logic] { logic->SetDragonBubble(); }, [logic] { logic->DragonEggUsed = false; },
+        std::nullopt);
 }
 
 void GameBooster::GuideLineBtnClicked() {

@@ -2,11 +2,14 @@
 // the booster's icon and stock or its lock, and uses the booster on the board when tapped.
 #pragma once
 
+#include "frame/BoosterId.h"
+#include "frame/SoundId.h"
 #include "platform/framework/GameEvent.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/GameObject.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace Engine {
@@ -23,10 +26,10 @@ class TextTeachTriggerEventArgs;
 
 class GameBooster : public Engine::Behaviour {
 public:
-    static constexpr int kThreeBall = 1001;
-    static constexpr int kGuideLine = 1002;
-    static constexpr int kColorBall = 1003;
-    static constexpr int kDragonEgg = 1004;
+    static constexpr int kThreeBall = BoosterId::ThreeBall;
+    static constexpr int kGuideLine = BoosterId::GuideLine;
+    static constexpr int kColorBall = BoosterId::ColorBall;
+    static constexpr int kDragonEgg = BoosterId::DragonEgg;
 
     // Parts of the button, found by their node names ("Booster", "Booster/Num", "Bg", "Lock") when made.
     Engine::WeakRef<Engine::Image> booster;
@@ -59,7 +62,7 @@ public:
 private:
     // The colour ball and the dragon egg share their toggle: on takes one from stock, off gives it back.
     void ToggleBallBooster(bool used, const std::function<void()>& putOn, const std::function<void()>& takeOff,
-                           int sound);
+                           std::optional<UISoundId> sound);
     void OpenShop();
     void LogUse() const;
 

@@ -85,7 +85,7 @@ bool GameBottomUI::Switch() {
     if (m_switching || logic->BallNum() <= 1 || old == nullptr || !old->BubbleSwitchable()) {
         return false;
     }
-    SoundExtension::PlayUISound(GameEntry::Sound, 22);
+    SoundExtension::PlayUISound(GameEntry::Sound, UISoundId::SwapBubble);
     if (!logic->LaunchBubble()) {
         return false;
     }

@@ -1,16 +1,9 @@
 #include "levelscreens/GameForm.h"
 
+#include "board/BoardEvents.h"
 #include "board/Bubble.h"
-#include "board/GameFormCollectAnimalEventArgs.h"
-#include "board/GameFormCollectStarEventArgs.h"
-#include "board/GameFormMoveBubbleEventArgs.h"
-#include "board/GameFormPurchaseContinueEventArgs.h"
-#include "board/GameFormShootLaunchBubbleEventArgs.h"
-#include "board/GameFormShowExtraScoreEventArgs.h"
-#include "board/GameFormUpdateReadyBubbleEventArgs.h"
 #include "board/GameLogic.h"
 #include "board/GameTargetType.h"
-#include "board/StartGameEventArgs.h"
 #include "board/effects/BoardEffects.h"
 #include "board/effects/CatDrop.h"
 #include "board/effects/ExtraScore.h"
@@ -25,6 +18,7 @@
 #include "frame/GMConfigManager.h"
 #include "frame/GameEntry.h"
 #include "frame/SoundExtension.h"
+#include "frame/SoundId.h"
 #include "frame/UIFormId.h"
 #include "levelscreens/GameBooster.h"
 #include "levelscreens/GameBottomUI.h"
@@ -99,6 +93,13 @@ void GameForm::OnInit(const std::any& userData) {
     for (int i = 0; i < 3; ++i) {
         m_slots[i] = root->FindChild(slotPaths[i]);
     }
+    m_safeArea = root->FindChild("SafeArea");
+    m_left = root->FindChild("SafeArea/Left");
+    m_right = root->FindChild("SafeArea/Right");
+    if (!m_safeArea || !m_left || !m_right) {
+        DebugUtils::LogError(DebugType::UI, "the level screen's template " + AssetName() +
+                                                " lacks the safe area or its walls: nothing can be aimed");
+    }
     m_pass = root->FindChild("PassBtn");
     m_effectLayer = root->FindChild("Effect");
     if (Engine::GameObject* pass = m_pass.Get()) {
@@ -155,9 +156,15 @@ void GameForm::MakeGuideLine() {
     // The dots' component type comes with the board's effects, which may not have been loaded yet.
     BoardEffects::RegisterTemplateTypes();
     m_guideDots.clear();
+    m_shownDots = 0;
     const auto point = LoadTemplate("GuideLinePoint");
-    for (int i = 0; point && m_line && i < Config::GuidelinePointNum; ++i) {
-        GuideLinePoint* dot = point->Instantiate(m_line.Get())->GetComponent<GuideLinePoint>();
+    // Above the board and below the bottom panel; the board's own line node stands in for an older template.
+    Engine::GameObject* parent = gameObject()->FindChild("SafeArea/GuideLineNode");
+    if (parent == nullptr) {
+        parent = m_line.Get();
+    }
+    for (int i = 0; point && parent != nullptr && i < Config::GuidelinePointNum; ++i) {
+        GuideLinePoint* dot = point->Instantiate(parent)->GetComponent<GuideLinePoint>();
         if (dot == nullptr) {
             DebugUtils::LogError(DebugType::UI, "the guide line's dot template has no GuideLinePoint");
             return;
@@ -219,7 +226,11 @@ void GameForm::OnOpen(const std::any& userData) {
         logic->ViewBot = bot->transform().position().y;
     }
     m_events.Clear();
-    m_events.On<StartGameEventArgs>([this](void*, StartGameEventArgs&) { RefreshUI(); });
+    // Until the level-start notices run before play, touch comes on as soon as the level is built.
+    m_events.On<StartGameEventArgs>([this](void*, StartGameEventArgs&) {
+        RefreshUI();
+        GameLogic::Instance()->EnableTouch();
+    });
     m_events.On<GameFormMoveBubbleEventArgs>([this](void*, GameFormMoveBubbleEventArgs&) { OnMoveBubble(); });
     m_events.On<GameFormShootLaunchBubbleEventArgs>(
         [this](void*, GameFormShootLaunchBubbleEventArgs&) { OnShootLaunchBubble(); });
@@ -232,7 +243,10 @@ void GameForm::OnOpen(const std::any& userData) {
     m_events.On<GameFormCollectStarEventArgs>([this](void*, GameFormCollectStarEventArgs& e) { OnCollectStar(e.pos); });
     m_events.On<GameFormCollectAnimalEventArgs>(
         [this](void*, GameFormCollectAnimalEventArgs& e) { OnCollectAnimal(e.pos); });
+    m_events.On<GameFormShowMultiRemoveWordEventArgs>(
+        [this](void*, GameFormShowMultiRemoveWordEventArgs& e) { ShowMultiRemoveWord(e.word); });
     RefreshUI();
+    logic->EnableTouch();
     if (GameBottomUI* bottom = m_bottomUI.Get()) {
         bottom->InitBooster();
     }
@@ -244,6 +258,12 @@ void GameForm::OnOpen(const std::any& userData) {
 void GameForm::OnClose(bool isShutdown, const std::any& userData) {
     m_events.Clear();
     ++m_levelRound;
+    // Every level starts with its top row in view: the scroll of the level before must not carry over.
+    if (Engine::GameObject* layer = m_bubbleLayer.Get()) {
+        if (auto* rect = layer->GetComponent<Engine::RectTransform>()) {
+            rect->SetAnchoredPosition({rect->anchoredPosition().x, m_layerStartY});
+        }
+    }
     StopAllRoutines();
     if (m_scrollMask) {
         m_scrollMask = false;
@@ -260,6 +280,9 @@ void GameForm::OnClose(bool isShutdown, const std::any& userData) {
             s->Stop();
         }
     }
+    m_flying = false;
+    m_guideLineOk = false;
+    HideGuideLine();
     if (m_launching) {
         // A move cut short must not leave the shooter locked for the next level.
         m_launching = false;
@@ -271,6 +294,9 @@ void GameForm::OnClose(bool isShutdown, const std::any& userData) {
 void GameForm::RefreshUI() {
     GameLogic* logic = GameLogic::Instance();
     logic->DisableTouch();
+    m_guideLineOk = false;
+    m_flying = false;
+    HideGuideLine();
     Engine::GameObject* smoke = m_smokeLayer.Get();
     Engine::GameObject* cannon = m_cannonLayer.Get();
     EmptyLayer(smoke, {});
@@ -296,22 +322,32 @@ void GameForm::RefreshUI() {
 
 bool GameForm::ShootBubble(int row, int col) {
     GameLogic* logic = GameLogic::Instance();
-    Bubble* ready = logic->ReadyBubble();
-    // Without aiming yet, a valid guide line is a shot with a cell on the board to land in.
     const bool validLine = row >= 0 && col >= 0 && col < GameLogic::GetColNum(row) &&
                            logic->GetCell(row, col) != nullptr && logic->GetBubble(row, col) == nullptr;
-    if (!logic->CanUseBooster() || ready == nullptr || m_launching || !validLine) {
+    if (!logic->CanUseBooster() || logic->ReadyBubble() == nullptr || m_launching || m_flying || !validLine) {
         return false;
     }
+    HideGuideLine();
+    m_guideLineOk = false;
+    Launch();
+    AttachShootBubble(row, col);
+    return true;
+}
+
+void GameForm::Launch() {
+    GameLogic* logic = GameLogic::Instance();
+    Bubble* ready = logic->ReadyBubble();
     if (ready->BubbleType() == "COLOR_BUBBLE" || ready->BubbleType() == "DRAGON_BUBBLE") {
+        logic->TeachBoosterUsed = true;
         ready->ClearColorBubbleEffect();
     }
     ready->Alive(true);
     logic->IceBreakEffectPlayed = false;
-    SoundExtension::PlayUISound(GameEntry::Sound, 2);
+    SoundExtension::PlayUISound(GameEntry::Sound, UISoundId::Shoot);
     logic->Shoot();
     logic->DecreaseBubble();
     Engine::WeakRef<Bubble> waiting;
+    Engine::WeakRef<Bubble> moveUp;
     if (logic->LaunchBubble()) {
         m_launching = true;
         if (logic->BallNum() > (logic->ThreeBallUsed ? 2 : 1)) {
@@ -322,10 +358,13 @@ bool GameForm::ShootBubble(int row, int col) {
                 queue.back()->gameObject()->SetActive(false);
             }
         }
-        StartRoutine(MoveIntoReady(logic->ReadyBubble(), waiting));
+        // With three balls the second waiting bubble becomes the first and moves into its slot.
+        if (const std::vector<Bubble*> queue = logic->ShootBubbleList();
+            logic->ThreeBallUsed && !queue.empty() && queue.front() != waiting.Get()) {
+            moveUp = queue.front();
+        }
+        StartRoutine(MoveIntoReady(logic->ReadyBubble(), waiting, moveUp));
     }
-    AttachShootBubble(row, col);
-    return true;
 }
 
 void GameForm::AttachShootBubble(int row, int col) {
@@ -339,11 +378,19 @@ void GameForm::AttachShootBubble(int row, int col) {
     }
 }
 
-Engine::Routine GameForm::MoveIntoReady(Engine::WeakRef<Bubble> next, Engine::WeakRef<Bubble> waiting) {
+Engine::Routine GameForm::MoveIntoReady(Engine::WeakRef<Bubble> next, Engine::WeakRef<Bubble> waiting,
+                                        Engine::WeakRef<Bubble> moveUp) {
     Engine::Vec3 from{};
     if (Bubble* b = next.Get(); b != nullptr && Slot(0) != nullptr) {
         b->gameObject()->SetParent(Slot(0), true);
         from = b->transform().localPosition;
+    }
+    Engine::Vec3 upFrom{};
+    float upScale = Config::WaitBubble2Scale;
+    if (Bubble* b = moveUp.Get(); b != nullptr && Slot(1) != nullptr) {
+        b->gameObject()->SetParent(Slot(1), true);
+        upFrom = b->transform().localPosition;
+        upScale = b->transform().localScale.x;
     }
     for (float t = 0; t < kShootMoveTime;) {
         co_await Engine::NextFrame{};
@@ -352,6 +399,11 @@ Engine::Routine GameForm::MoveIntoReady(Engine::WeakRef<Bubble> next, Engine::We
             const float u = std::min(t / kShootMoveTime, 1.0f);
             b->transform().localPosition = from * (1.0f - u);
             b->SetScale(Config::WaitBubble1Scale + (1.0f - Config::WaitBubble1Scale) * u);
+        }
+        if (Bubble* b = moveUp.Get(); b != nullptr && b->gameObject()->parent() == Slot(1)) {
+            const float u = std::min(t / kShootMoveTime, 1.0f);
+            b->transform().localPosition = upFrom * (1.0f - u);
+            b->SetScale(upScale + (Config::WaitBubble1Scale - upScale) * u);
         }
     }
     if (Bubble* w = waiting.Get()) {

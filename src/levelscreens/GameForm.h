@@ -5,11 +5,14 @@
 #pragma once
 
 #include "forms/FormBase.h"
+#include "frame/BoosterId.h"
 #include "platform/framework/GameEvent.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/PointerEvents.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Korvani::Plinthra {
@@ -21,13 +24,30 @@ class GameSettingWidget;
 class GameSkillBtn;
 class GuideLinePoint;
 
-class GameForm : public FormBase {
+// Where an aim from the ready bubble leads: the cell the shot would stick in and the guide line's dots.
+struct AimPath {
+    bool ok = false;
+    int row = -1;
+    int col = -1;
+    int bounces = 0;
+    Engine::Vec2 dir{};             // unit direction of the aim, y up
+    std::vector<Engine::Vec2> dots; // world points of the dots, in path order
+    // Every step of the path from the ready bubble to the point in the attach cell: the flight follows them.
+    std::vector<Engine::Vec2> steps;
+};
+
+class GameForm : public FormBase,
+                 public Engine::PointerDownHandler,
+                 public Engine::PointerUpHandler,
+                 public Engine::DragHandler,
+                 public Engine::EndDragHandler,
+                 public Engine::RaycastFilter {
 public:
     // A bubble that moves up into the launcher takes this long.
     static constexpr float kLaunchMoveTime = 0.08f;
     // Booster buttons of the bottom panel, bound to the in-level booster rows in order.
     static constexpr int kBoosterCount = 4;
-    static constexpr int kSkillCount = 4;
+    static constexpr int kSkillCount = SkillColor::Count;
     // The next bubble moves into the ready slot after a shot in this time.
     static constexpr float kShootMoveTime = 0.2f;
 
@@ -44,11 +64,49 @@ public:
 
     // Empties the layers and builds the level and the shooter anew.
     void RefreshUI();
-    // The player releases an aim at the cell (row, col) the shot comes to rest in; false when refused. The
-    // shot lands at once: the flight along the aim comes with the aiming.
+    // A shot placed straight into the cell (row, col) without aiming or flight (board tests and tools); false
+    // when refused.
     bool ShootBubble(int row, int col);
     // The flying shot has come to rest at (row, col).
     void AttachShootBubble(int row, int col);
+
+    // Steepest accepted aim, in degrees from straight up.
+    static constexpr float kMaxAimAngle = 70.0f;
+    // A touch closer than this (world units) to the ready bubble gives no direction to aim in.
+    static constexpr float kMinAimLength = 0.01f;
+    // Keeps one simulation (and so one flight along it) finite whatever the geometry.
+    static constexpr int kMaxPathSteps = 4000;
+
+    void OnPointerDown(Engine::PointerEventData& data) override;
+    void OnPointerUp(Engine::PointerEventData& data) override;
+    void OnDrag(Engine::PointerEventData& data) override;
+    // A drag that began on a button ends without a release on the form: its line goes, nothing is shot.
+    void OnEndDrag(Engine::PointerEventData& data) override;
+    // The whole form takes touches.
+    [[nodiscard]] bool IsRaycastLocationValid(Engine::Vec2, const Engine::CameraView&) const override { return true; }
+    void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
+
+    // Aims at the screen point: shows the guide line and remembers the attach cell, or hides the line and
+    // refuses (false).
+    bool SimGuideLine(Engine::Vec2 screen);
+    void HideGuideLine();
+    // Releases the last accepted aim; false (nothing shot) without one.
+    bool ShootBubble(Engine::Vec2 screen);
+    // Where an aim at the screen point would lead, without showing anything or checking whether a shot may be
+    // made now.
+    [[nodiscard]] AimPath TraceAim(Engine::Vec2 screen) const;
+    [[nodiscard]] bool GuideLineOk() const noexcept { return m_guideLineOk; }
+    [[nodiscard]] int AttachRow() const noexcept { return m_prevGuideLinePointRow; }
+    [[nodiscard]] int AttachCol() const noexcept { return m_prevGuideLinePointCol; }
+    [[nodiscard]] bool ShotFlying() const noexcept { return m_flying; }
+    // The extreme x of a bubble's centre between the walls, as of now.
+    [[nodiscard]] float LimitLeft() const;
+    [[nodiscard]] float LimitRight() const;
+    // Row and column of the board under a world point (-1 outside).
+    [[nodiscard]] int GetBubbleRow(float posY) const;
+    [[nodiscard]] int GetBubbleCol(float posX, int row) const;
+    // The dots on screen, in path order.
+    [[nodiscard]] int ShownDotCount() const noexcept { return m_shownDots; }
 
     [[nodiscard]] Engine::GameObject* BubbleLayer() const { return m_bubbleLayer.Get(); }
     // The board's scroll waits this long after a move of the board.
@@ -72,6 +130,32 @@ public:
     [[nodiscard]] const std::vector<Engine::WeakRef<GuideLinePoint>>& GuideLinePoints() const { return m_guideDots; }
 
 private:
+    // What one aim or one flight frame needs of the screen's geometry, read from the nodes as they are now.
+    struct AimGeometry {
+        bool ok = false;
+        float radius = 0.0f;
+        float limitLeft = 0.0f;
+        float limitRight = 0.0f;
+        float right = 0.0f;
+        float topY = 0.0f;
+        float rowHeight = 0.0f; // positive: rows go down by this much
+        float wideX0 = 0.0f;    // left edge of the first cell of a wide and of a narrow row
+        float narrowX0 = 0.0f;
+        float cellWidth = 0.0f;
+    };
+    [[nodiscard]] AimGeometry Geometry() const;
+    [[nodiscard]] static int RowAt(const AimGeometry& g, float posY);
+    [[nodiscard]] static int ColAt(const AimGeometry& g, float posX, int row);
+    [[nodiscard]] Engine::Vec2 ScreenToWorld(Engine::Vec2 screen) const;
+    [[nodiscard]] AimPath Trace(Engine::Vec2 worldTouch, bool allDots) const;
+    [[nodiscard]] bool AimAllowed() const;
+    [[nodiscard]] bool TouchAllowed() const;
+    void ShowDots(const std::vector<Engine::Vec2>& dots);
+    void UpdateShootBubblePosition();
+    // The ready bubble leaves the launcher and the next one moves up.
+    void Launch();
+    void ShowMultiRemoveWord(const std::string& word);
+
     void OnMoveBubble();
     void OnShootLaunchBubble();
     void OnPurchaseContinue();
@@ -80,7 +164,9 @@ private:
     void OnCollectAnimal(Engine::Vec3 pos);
     // Scrolls the bubble layer after the board's row count changed by `rowChange` on a tall board.
     Engine::Routine ScrollBubbleLayer(int rowChange);
-    Engine::Routine MoveIntoReady(Engine::WeakRef<Bubble> next, Engine::WeakRef<Bubble> waiting);
+    // The next bubble moves into the launcher; with three balls `moveUp` moves into the first waiting slot.
+    Engine::Routine MoveIntoReady(Engine::WeakRef<Bubble> next, Engine::WeakRef<Bubble> waiting,
+                                  Engine::WeakRef<Bubble> moveUp);
     void MakeGuideLine();
     // Recolours the guide line's dots for the bubble to shoot; `color` stands in when that bubble has none.
     void RefreshGuideLine(int color);
@@ -111,6 +197,21 @@ private:
     Framework::EventSubscriptions m_events;
     // A bubble launched by the screen is moving into the launcher.
     bool m_launching = false;
+
+    Engine::WeakRef<Engine::GameObject> m_safeArea;
+    Engine::WeakRef<Engine::GameObject> m_left;
+    Engine::WeakRef<Engine::GameObject> m_right;
+    Engine::Vec2 m_simShootVec{};
+    bool m_guideLineOk = false;
+    int m_prevGuideLinePointRow = -1;
+    int m_prevGuideLinePointCol = -1;
+    int m_shownDots = 0;
+    // The screen's own shot is in the air (shots placed by the board's tools do not fly).
+    bool m_flying = false;
+    // The steps of the last accepted aim, and how far along them the shot has flown.
+    std::vector<Engine::Vec2> m_aimSteps;
+    std::vector<Engine::Vec2> m_flightSteps;
+    std::size_t m_flightStep = 0;
 };
 
 } // namespace Korvani::Plinthra

@@ -6,7 +6,7 @@
 #include "forms/UIHelper.h"
 #include "frame/Global.h"
 #include "frame/TextId.h"
-#include "levelscreens/GameRetryFormCloseEventArgs.h"
+#include "levelscreens/LevelScreenEvents.h"
 #include "map/LifeManager.h"
 #include "platform/framework/GameEvent.h"
 #include "platform/templates/Template.h"

@@ -1,6 +1,6 @@
 #include "levelscreens/GameRetryFormState.h"
 #include "frame/UIFormId.h"
-#include "levelscreens/GameRetryFormCloseEventArgs.h"
+#include "levelscreens/LevelScreenEvents.h"
 
 namespace Korvani::Plinthra {
 

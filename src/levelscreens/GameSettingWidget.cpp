@@ -1,10 +1,10 @@
 #include "levelscreens/GameSettingWidget.h"
 
 #include "board/GameLogic.h"
-#include "forms/BackFormEventArgs.h"
 #include "forms/UIExtension.h"
 #include "forms/UIHelper.h"
 #include "frame/DebugUtils.h"
+#include "frame/FrameEvents.h"
 #include "frame/GameComponents.h"
 #include "frame/GameEntry.h"
 #include "frame/SoundExtension.h"

@@ -1,8 +1,6 @@
 #include "levelscreens/GameSkillBtn.h"
 
-#include "board/GameFormChargeSkillEventArgs.h"
-#include "board/GameFormEmptyAllSkillsEventArgs.h"
-#include "board/GameFormFillSkillEventArgs.h"
+#include "board/BoardEvents.h"
 #include "board/GameLogic.h"
 #include "board/LevelData.h"
 #include "forms/MaskForm.h"
@@ -83,7 +81,7 @@ void GameSkillBtn::AddCharge(int charges) {
     if (!IsFull()) {
         return;
     }
-    SoundExtension::PlayUISound(GameEntry::Sound, 6);
+    SoundExtension::PlayUISound(GameEntry::Sound, UISoundId::SkillFull);
     GameLogic* logic = GameLogic::Instance();
     if (logic->FirstCharge()) {
         logic->FirstCharge(false);

@@ -3,6 +3,7 @@
 // for sale.
 #pragma once
 
+#include "frame/BoosterId.h"
 #include "platform/framework/GameEvent.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Behaviour.h"
@@ -22,7 +23,7 @@ public:
     // The effect from the button to the launcher takes this long.
     static constexpr float kUseTime = 0.6f;
     // BuyBoosterForm's booster id of skill 0; the others follow.
-    static constexpr int kFirstSkillBoosterId = 1007;
+    static constexpr int kFirstSkillBoosterId = BoosterId::FirstSkill;
 
     // Finds its parts ("Fill", "Num") and listens to the board's skill events for its whole life.
     void Awake() override;

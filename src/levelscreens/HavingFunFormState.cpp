@@ -4,7 +4,7 @@
 #include "frame/Global.h"
 #include "frame/UIFormId.h"
 #include "frame/datatable/DRLevel.h"
-#include "levelscreens/HavingFunFormCloseEventArgs.h"
+#include "levelscreens/LevelScreenEvents.h"
 #include "platform/framework/DataTable.h"
 #include "playerdata/UserDataManager.h"
 

@@ -1,5 +1,5 @@
 #include "levelscreens/InitMoveBubblesUpState.h"
-#include "levelscreens/GameFormInitBubbleMoveEventArgs.h"
+#include "levelscreens/LevelScreenEvents.h"
 
 namespace Korvani::Plinthra {
 

@@ -1,7 +1,6 @@
 #include "levelscreens/ProcessStartBoostersState.h"
 #include "frame/GameEntry.h"
-#include "levelscreens/GameFormProcessStartBoostersEndEventArgs.h"
-#include "levelscreens/GameFormProcessStartBoostersEventArgs.h"
+#include "levelscreens/LevelScreenEvents.h"
 
 namespace Korvani::Plinthra {
 

@@ -1,6 +1,6 @@
 #include "levelscreens/TargetFormState.h"
 #include "frame/UIFormId.h"
-#include "levelscreens/TargetFormCloseEventArgs.h"
+#include "levelscreens/LevelScreenEvents.h"
 
 namespace Korvani::Plinthra {
 

@@ -4,7 +4,7 @@
 #include "frame/Global.h"
 #include "frame/UIFormId.h"
 #include "frame/datatable/DRGuide.h"
-#include "levelscreens/TextTeachEndEventArgs.h"
+#include "levelscreens/LevelScreenEvents.h"
 #include "platform/framework/DataTable.h"
 #include "playerdata/UserDataManager.h"
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "forms/CommonTipsForm.h"
+#include "frame/BoosterId.h"
 
 #include <utility>
 
@@ -10,8 +11,8 @@ namespace Korvani::Plinthra {
 
 class BuyBoosterForm : public CommonTipsForm {
 public:
-    static constexpr int kFirstSkillId = 1007;
-    static constexpr int kSkillCount = 4;
+    static constexpr int kFirstSkillId = BoosterId::FirstSkill;
+    static constexpr int kSkillCount = SkillColor::Count;
     using OpenData = std::pair<int, bool>;
 
     void OnOpen(const std::any& userData) override;

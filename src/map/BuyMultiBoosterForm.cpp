@@ -5,7 +5,7 @@
 #include "frame/DebugUtils.h"
 #include "frame/GameEntry.h"
 #include "frame/datatable/DRBooster.h"
-#include "map/BuyBoosterEventArgs.h"
+#include "map/MapEvents.h"
 #include "platform/framework/DataTable.h"
 #include "platform/ui/Label.h"
 #include "playerdata/UserDataManager.h"

@@ -2,7 +2,7 @@
 
 #include "forms/UIExpand.h"
 #include "frame/GeneralConfig.h"
-#include "map/ForceUpdateFormCloseEventArgs.h"
+#include "map/MapEvents.h"
 #include "platform/core/Application.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"

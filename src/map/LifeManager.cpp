@@ -2,7 +2,7 @@
 
 #include "frame/Config.h"
 #include "frame/Utils.h"
-#include "map/UpdateLifeEventArgs.h"
+#include "map/MapEvents.h"
 #include "platform/framework/GameEvent.h"
 #include "playerdata/UserDataManager.h"
 

@@ -1,6 +1,6 @@
 #include "map/LotteryFormState.h"
 #include "frame/UIFormId.h"
-#include "map/LotteryFormCloseEventArgs.h"
+#include "map/MapEvents.h"
 
 namespace Korvani::Plinthra {
 

@@ -1,5 +1,5 @@
 #include "map/MainLockNodeState.h"
-#include "map/EpisodeStartFormCloseEventArgs.h"
+#include "map/MapEvents.h"
 
 namespace Korvani::Plinthra {
 

@@ -1,8 +1,7 @@
 #include "map/MainRefreshAchievementState.h"
 
 #include "forms/MaskForm.h"
-#include "map/MainFormRefreshAchievementEventArgs.h"
-#include "map/MainFormShowAchievementEndEventArgs.h"
+#include "map/MapEvents.h"
 
 namespace Korvani::Plinthra {
 

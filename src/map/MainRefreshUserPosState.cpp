@@ -1,7 +1,6 @@
 #include "map/MainRefreshUserPosState.h"
 #include "frame/GameEntry.h"
-#include "map/MainFormRefreshUserPosEndEventArgs.h"
-#include "map/MainFormRefreshUserPosEventArgs.h"
+#include "map/MapEvents.h"
 
 namespace Korvani::Plinthra {
 

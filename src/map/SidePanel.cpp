@@ -1,7 +1,7 @@
 #include "map/SidePanel.h"
 
-#include "forms/BackFormEventArgs.h"
 #include "forms/UIExtension.h"
+#include "frame/FrameEvents.h"
 #include "frame/GameEntry.h"
 
 namespace Korvani::Plinthra {

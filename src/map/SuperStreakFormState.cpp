@@ -3,7 +3,7 @@
 #include "board/GameLogic.h"
 #include "frame/Global.h"
 #include "frame/UIFormId.h"
-#include "map/SuperStreakFormCloseEventArgs.h"
+#include "map/MapEvents.h"
 #include "map/SuperStreakManager.h"
 
 namespace Korvani::Plinthra {

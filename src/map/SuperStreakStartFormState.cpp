@@ -2,8 +2,8 @@
 
 #include "frame/Config.h"
 #include "frame/UIFormId.h"
+#include "map/MapEvents.h"
 #include "map/SuperStreakManager.h"
-#include "map/SuperStreakStartFormCloseEventArgs.h"
 #include "playerdata/UserDataManager.h"
 
 namespace Korvani::Plinthra {

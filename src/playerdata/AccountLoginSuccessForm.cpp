@@ -5,14 +5,11 @@
 #include "forms/UIHelper.h"
 #include "frame/DebugUtils.h"
 #include "frame/TextId.h"
-#include "map/MainFormRefreshEventArgs.h"
 #include "platform/templates/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "playerdata/AccountRefreshEventArgs.h"
-#include "playerdata/LoginSuccessEventArgs.h"
+#include "playerdata/PlayerDataEvents.h"
 #include "playerdata/UserDataManager.h"
-#include "services/social/ConnectFacebookFormCloseEventArgs.h"
 
 namespace Korvani::Plinthra {
 namespace {

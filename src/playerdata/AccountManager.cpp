@@ -10,7 +10,7 @@
 #include "platform/core/Prefs.h"
 #include "platform/framework/GameEvent.h"
 #include "playerdata/AccountDialogs.h"
-#include "playerdata/UnDeleteAccountEventArgs.h"
+#include "playerdata/PlayerDataEvents.h"
 #include "playerdata/UserDataNetwork.h"
 
 #include <charconv>

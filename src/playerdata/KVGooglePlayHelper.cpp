@@ -8,7 +8,7 @@
 #include "platform/sdk/DesktopGameSignIn.h"
 #include "platform/sdk/SdkServices.h"
 #include "playerdata/AccountDialogs.h"
-#include "playerdata/AccountRefreshEventArgs.h"
+#include "playerdata/PlayerDataEvents.h"
 #include "playerdata/UserDataManager.h"
 #include "playerdata/UserDataNetwork.h"
 #include "services/analytics/ThinkingAnalyticsManager.h"

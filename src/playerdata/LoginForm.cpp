@@ -9,14 +9,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "playerdata/AccountDialogs.h"
-#include "playerdata/AccountRefreshEventArgs.h"
-#include "playerdata/LoginSuccessEventArgs.h"
 #include "playerdata/NetworkChecker.h"
+#include "playerdata/PlayerDataEvents.h"
 #include "playerdata/UserDataManager.h"
 
 namespace Korvani::Plinthra {
 namespace {
-constexpr int kStartMusic = 1;
+constexpr MusicId kStartMusic = MusicId::Map;
 } // namespace
 
 void LoginForm::OnInit(const std::any& userData) {

@@ -1,7 +1,7 @@
 #include "playerdata/UserAllDataManager.h"
 
 #include "forms/UIFormStateManger.h"
-#include "platform/core/Log.h"
+#include "frame/DebugUtils.h"
 
 #include <algorithm>
 #include <exception>
@@ -66,7 +66,7 @@ void UserAllDataManager::AllSave(bool /*flag*/) {
             }
         }
     } catch (const std::exception& e) {
-        Engine::Log::Error(kCategory, std::string("UserAllDataManager.AllSave failed: ") + e.what());
+        DebugUtils::Error(kCategory, std::string("UserAllDataManager.AllSave failed: ") + e.what());
     }
     _isSavingData = false;
 }
@@ -85,7 +85,7 @@ Engine::Routine UserAllDataManager::SavePass() {
                 save->Save();
             }
         } catch (const std::exception& e) {
-            Engine::Log::Error(kCategory, std::string("UserAllDataManager.SaveAsy failed: ") + e.what());
+            DebugUtils::Error(kCategory, std::string("UserAllDataManager.SaveAsy failed: ") + e.what());
             co_return;
         }
         co_await Engine::NextFrame{};
@@ -93,7 +93,7 @@ Engine::Routine UserAllDataManager::SavePass() {
 }
 
 void UserAllDataManager::OnApplicationFocus(bool hasFocus) {
-    Engine::Log::Info(kCategory, std::string("hasFocus:") + (hasFocus ? "True" : "False"));
+    DebugUtils::Debug(kCategory, std::string("hasFocus:") + (hasFocus ? "True" : "False"));
     if (!hasFocus) {
         AllSave(false);
     }

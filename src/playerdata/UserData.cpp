@@ -7,11 +7,15 @@
 #include "platform/core/Device.h"
 #include "platform/storage/SaveSerializer.h"
 #include "playerdata/UserDataManager.h"
+#include "services/ServiceEvents.h"
 #include "services/analytics/TALogUserPropertyManager.h"
-#include "services/analytics/TaInitFinishEventArgs.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace Korvani::Plinthra {
 using nlohmann::json;
@@ -38,48 +42,6 @@ std::int64_t ReadInteger(const json& value, const char* name, std::int64_t low, 
         }
     }
     throw BadMember(std::string("member ") + name + " is not a fitting integer");
-}
-
-void Put(json& out, const char* name, const std::string& text) {
-    out[name] = text.empty() ? json(nullptr) : json(text);
-}
-void Put(json& out, const char* name, std::int32_t v) {
-    out[name] = v;
-}
-void Put(json& out, const char* name, std::int64_t v) {
-    out[name] = v;
-}
-void Put(json& out, const char* name, bool v) {
-    out[name] = v;
-}
-void Put(json& out, const char* name, float v) {
-    out[name] = v;
-}
-void Put(json& out, const char* name, const UserData::IntMap& map) {
-    json object = json::object();
-    for (const auto& [key, v] : map) {
-        object[key] = v;
-    }
-    out[name] = std::move(object);
-}
-void Put(json& out, const char* name, const UserData::TextMap& map) {
-    json object = json::object();
-    for (const auto& [key, v] : map) {
-        object[key] = v;
-    }
-    out[name] = std::move(object);
-}
-void Put(json& out, const char* name, const UserData::IntList& list) {
-    out[name] = list;
-}
-void Put(json& out, const char* name, const std::vector<std::shared_ptr<BubbleCellData>>& cells) {
-    json array = json::array();
-    for (const auto& cell : cells) {
-        if (cell) {
-            array.push_back({{"row", cell->row}, {"col", cell->col}});
-        }
-    }
-    out[name] = std::move(array);
 }
 
 // Members that are missing keep the field's default; null keeps it too, except for texts (unset).
@@ -184,6 +146,119 @@ void Take(const json& in, const char* name, std::vector<std::shared_ptr<BubbleCe
     }
 }
 
+// The save written straight as text, without building a tree first: the same compact form the JSON library
+// writes (members sorted by name, texts escaped by the library whenever they are not plain ASCII).
+void Emit(std::string& out, std::int64_t v) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    out.append(digits, end);
+}
+void EmitText(std::string& out, std::string_view text) {
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 0x20 && u < 0x7f && c != '"' && c != '\\';
+    });
+    if (plain) {
+        out += '"';
+        out.append(text);
+        out += '"';
+    } else {
+        out += Engine::Json::Dump(json(std::string(text)));
+    }
+}
+void Emit(std::string& out, const std::string& text) {
+    if (text.empty()) {
+        out += "null";
+    } else {
+        EmitText(out, text);
+    }
+}
+void Emit(std::string& out, std::int32_t v) {
+    Emit(out, static_cast<std::int64_t>(v));
+}
+void Emit(std::string& out, bool v) {
+    out += v ? "true" : "false";
+}
+void Emit(std::string& out, float v) {
+    out += Engine::Json::Dump(json(v));
+}
+template <class Map> void EmitMap(std::string& out, const Map& map) {
+    out += '{';
+    bool first = true;
+    for (const auto& [key, v] : map) {
+        if (!first) {
+            out += ',';
+        }
+        first = false;
+        EmitText(out, key);
+        out += ':';
+        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) {
+            EmitText(out, v);
+        } else {
+            Emit(out, v);
+        }
+    }
+    out += '}';
+}
+void Emit(std::string& out, const UserData::IntMap& map) {
+    EmitMap(out, map);
+}
+void Emit(std::string& out, const UserData::TextMap& map) {
+    EmitMap(out, map);
+}
+void Emit(std::string& out, const UserData::IntList& list) {
+    out += '[';
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        Emit(out, list[i]);
+    }
+    out += ']';
+}
+void Emit(std::string& out, const std::vector<std::shared_ptr<BubbleCellData>>& cells) {
+    out += '[';
+    bool first = true;
+    for (const auto& cell : cells) {
+        if (!cell) {
+            continue;
+        }
+        out += first ? "{\"col\":" : ",{\"col\":";
+        first = false;
+        Emit(out, static_cast<std::int64_t>(cell->col));
+        out += ",\"row\":";
+        Emit(out, static_cast<std::int64_t>(cell->row));
+        out += '}';
+    }
+    out += ']';
+}
+
+// Members gathered in field order, written in name order as the library does.
+class MemberText {
+public:
+    std::string& Add(const char* name) {
+        m_members.emplace_back(name, std::string());
+        return m_members.back().second;
+    }
+    void AppendObject(std::string& out) {
+        std::sort(m_members.begin(), m_members.end(),
+                  [](const auto& a, const auto& b) { return std::strcmp(a.first, b.first) < 0; });
+        out += '{';
+        for (std::size_t i = 0; i < m_members.size(); ++i) {
+            if (i > 0) {
+                out += ',';
+            }
+            EmitText(out, m_members[i].first);
+            out += ':';
+            out += m_members[i].second;
+        }
+        out += '}';
+    }
+
+private:
+    std::vector<std::pair<const char*, std::string>> m_members;
+};
+
 template <class Visit> void ForEachMapField(UserMapData& m, Visit&& visit) {
     visit("bubbleContentPositionY", m.bubbleContentPositionY);
     visit("ballNum", m.ballNum);
@@ -252,22 +327,26 @@ public:
         visit("userMapData", d.userMapData...);
     }
 
-    static json Write(const UserData& d) {
-        json out = json::object();
+    static std::string WriteText(const UserData& d) {
+        MemberText members;
         // The visitor only reads here.
         ForEach(
-            [&out]<class T>(const char* name, T& field) {
+            [&members]<class T>(const char* name, T& field) {
+                std::string& text = members.Add(name);
                 if constexpr (std::is_same_v<T, std::shared_ptr<UserMapData>>) {
-                    json map = json::object();
+                    MemberText map;
                     if (field) {
-                        ForEachMapField(*field, [&map](const char* n, auto& f) { Put(map, n, f); });
+                        ForEachMapField(*field, [&map](const char* n, auto& f) { Emit(map.Add(n), f); });
                     }
-                    out[name] = std::move(map);
+                    map.AppendObject(text);
                 } else {
-                    Put(out, name, field);
+                    Emit(text, field);
                 }
             },
             const_cast<UserData&>(d));
+        std::string out;
+        out.reserve(32 * 1024);
+        members.AppendObject(out);
         return out;
     }
 
@@ -299,7 +378,7 @@ UserData::UserData()
 }
 
 std::string UserData::Serialize() const {
-    return Engine::Json::Dump(UserDataFields::Write(*this));
+    return UserDataFields::WriteText(*this);
 }
 
 std::shared_ptr<UserData> UserData::Deserialize(std::string_view text) {

@@ -5,17 +5,16 @@
 #include "frame/GlobalVariables.h"
 #include "frame/NetworkConfig.h"
 #include "frame/TextId.h"
-#include "map/MainFormRefreshEventArgs.h"
 #include "platform/codec/Base64.h"
 #include "platform/core/Device.h"
+#include "platform/core/Log.h"
 #include "platform/framework/GameEvent.h"
 #include "playerdata/AccountDialogs.h"
-#include "playerdata/AccountRefreshEventArgs.h"
-#include "playerdata/CheckUserDataEventArgs.h"
 #include "playerdata/CompressTools.h"
 #include "playerdata/KVGooglePlayHelper.h"
 #include "playerdata/NetworkChecker.h"
 #include "playerdata/NetworkUserDataEntity.h"
+#include "playerdata/PlayerDataEvents.h"
 #include "playerdata/UserDataManager.h"
 #include "playerdata/UserDataUploader.h"
 #include "services/analytics/DataAnalyticsStaticBaseClass.h"
@@ -133,7 +132,8 @@ void UserDataNetwork::CheckUserDataFromNetwork() {
 Engine::Routine UserDataNetwork::CheckTask() {
     // The desktop default: no game server, so the save simply stays on this machine.
     if (GameSettings::Get().gameServer.empty()) {
-        DebugUtils::Log(DebugType::RestoreUserData, "no game server configured; the save stays local");
+        // The launch already says the game is offline; this is a detail.
+        DebugUtils::Debug("RestoreUserData", "no game server configured; the save stays local");
         Fire(CheckUserDataEventArgs::Acquire());
         co_return;
     }

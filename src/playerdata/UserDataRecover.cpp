@@ -7,7 +7,6 @@
 #include "frame/datatable/DRLevel.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Device.h"
-#include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/framework/DataTable.h"
 #include "platform/storage/SaveSerializer.h"
@@ -33,19 +32,19 @@ public:
 
     template <class T> T Number(const std::string& column) const {
         if (!m_row) {
-            Engine::Log::Warning(kCategory, m_table + "." + column + ": " + m_error + "; 0 used");
+            DebugUtils::Warning(kCategory, m_table + "." + column + ": " + m_error + "; 0 used");
             return 0;
         }
         auto it = m_row->find(column);
         if (it == m_row->end() || !it->second) {
-            Engine::Log::Warning(kCategory, m_table + "." + column + " is missing; 0 used");
+            DebugUtils::Warning(kCategory, m_table + "." + column + " is missing; 0 used");
             return 0;
         }
         const std::string& text = *it->second;
         T value = 0;
         auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (error != std::errc() || end != text.data() + text.size()) {
-            Engine::Log::Warning(kCategory, m_table + "." + column + " '" + text + "' is not a number; 0 used");
+            DebugUtils::Warning(kCategory, m_table + "." + column + " '" + text + "' is not a number; 0 used");
             return 0;
         }
         return value;
@@ -94,22 +93,22 @@ void UserDataRecover::Recover() {
     if (Engine::Prefs::GetInt(kMigratedKey, 0) != 0) {
         // Migrated before, but the file survived its deletion: newer progress must not be overwritten.
         std::filesystem::remove(path, ec);
-        Engine::Log::Warning(kCategory, "old database already migrated; deleting it again" +
-                                            (ec ? ": " + ec.message() : std::string()));
+        DebugUtils::Warning(kCategory, "old database already migrated; deleting it again" +
+                                           (ec ? ": " + ec.message() : std::string()));
         return;
     }
     try {
         std::string error;
         auto db = Engine::SqliteReader::Open(path, &error);
         if (!db) {
-            Engine::Log::Error(kCategory, "cannot open " + path.string() + ": " + error);
+            DebugUtils::Error(kCategory, "cannot open " + path.string() + ": " + error);
             return;
         }
         // An empty or table-less file (zero bytes open as an empty database) has nothing to take over: it
         // must not replace a save with zeros.
         if (!db->FirstRow("UserData", &error)) {
-            Engine::Log::Error(kCategory, path.string() + " holds no player row (" + error +
-                                              "); nothing is migrated and the file stays");
+            DebugUtils::Error(kCategory, path.string() + " holds no player row (" + error +
+                                             "); nothing is migrated and the file stays");
             return;
         }
         std::shared_ptr<UserData> migrated = ReadOldData(*db);
@@ -117,17 +116,17 @@ void UserDataRecover::Recover() {
         UserDataManager* manager = UserDataManager::Instance();
         std::shared_ptr<UserData> current = manager != nullptr ? manager->GetUserData() : nullptr;
         if (current == nullptr) {
-            Engine::Log::Error(kCategory, "no current save to migrate into");
+            DebugUtils::Error(kCategory, "no current save to migrate into");
             return;
         }
         // Whatever the migration replaces can be recovered.
         if (std::filesystem::exists(current->savePath(), ec) &&
             !Engine::SaveSerializer::KeepCopy(current->savePath(), "before-migration")) {
-            Engine::Log::Error(kCategory, "the current save could not be kept aside; the old file stays");
+            DebugUtils::Error(kCategory, "the current save could not be kept aside; the old file stays");
             return;
         }
         if (!TryRecoverOldData(*current, *migrated)) {
-            Engine::Log::Error(kCategory, "the old values could not be copied; the old file stays");
+            DebugUtils::Error(kCategory, "the old values could not be copied; the old file stays");
             return;
         }
         // On disk before the old file goes, so a crash in between loses nothing.
@@ -136,11 +135,11 @@ void UserDataRecover::Recover() {
         Engine::Prefs::Save();
         std::filesystem::remove(path, ec);
         if (ec) {
-            Engine::Log::Error(kCategory, "old database could not be deleted: " + ec.message());
+            DebugUtils::Error(kCategory, "old database could not be deleted: " + ec.message());
         }
-        Engine::Log::Info(kCategory, "Connected to db");
+        DebugUtils::Info(kCategory, "Connected to db");
     } catch (const std::exception& e) {
-        Engine::Log::Error(kCategory, std::string("migration failed: ") + e.what());
+        DebugUtils::Error(kCategory, std::string("migration failed: ") + e.what());
     }
 }
 
@@ -153,12 +152,12 @@ std::shared_ptr<UserData> UserDataRecover::ReadOldData(Engine::SqliteReader& db)
     // Without a level table still a level a save can hold: each level below it is one query.
     const std::int32_t most = levels > 0 ? static_cast<std::int32_t>(levels) : UserData::kMaxLevel;
     if (level > most) {
-        Engine::Log::Warning(kCategory, "level " + std::to_string(level) + " beyond the level table; " +
-                                            std::to_string(most) + " used");
+        DebugUtils::Warning(kCategory, "level " + std::to_string(level) + " beyond the level table; " +
+                                           std::to_string(most) + " used");
         level = most;
     }
     if (level < 0) {
-        Engine::Log::Warning(kCategory, "negative level " + std::to_string(level) + "; 0 used");
+        DebugUtils::Warning(kCategory, "negative level " + std::to_string(level) + "; 0 used");
         level = 0;
     }
     data->Level(level);
@@ -278,7 +277,7 @@ bool UserDataRecover::TryRecoverOldData(UserData& current, const UserData& migra
         }
         return true;
     } catch (const std::exception& e) {
-        Engine::Log::Error(kCategory, std::string("copy of the old values failed: ") + e.what());
+        DebugUtils::Error(kCategory, std::string("copy of the old values failed: ") + e.what());
         return false;
     }
 }

@@ -34,10 +34,6 @@ Engine::Routine UserDataUploader::UploadTask(bool showLoading, UploadComplete up
         refuse("IsGmOpen");
         co_return;
     }
-    if (GMConfigManager::IsSaveMarked()) {
-        refuse("the save was changed through the developer panel");
-        co_return;
-    }
     if (_isUploading) {
         refuse("_isUploading");
         co_return;

@@ -1,7 +1,7 @@
 #include "services/SdkManager.h"
 
+#include "frame/DebugUtils.h"
 #include "frame/GlobalVariables.h"
-#include "platform/core/Log.h"
 #include "playerdata/KVGooglePlayHelper.h"
 #include "playerdata/UserDataManager.h"
 #include "services/analytics/ThinkingAnalyticsManager.h"
@@ -18,16 +18,16 @@ void SdkManager::InitSDK() {
 
 Engine::Routine SdkManager::StartKits() {
     co_await Engine::NextFrame();
-    Engine::Log::Info("SDK", "starting the analytics kit");
+    DebugUtils::Debug("SDK", "starting the analytics kit");
     ThinkingAnalyticsManager::Start();
     // The first use of the save: loads or creates it and starts the save scheduler.
     if (auto* users = Korvani::Plinthra::UserDataManager::Instance()) {
         (void)users->GetUserData();
     }
-    Engine::Log::Info("SDK", "starting the attribution kit");
+    DebugUtils::Debug("SDK", "starting the attribution kit");
     // Desktop builds are not sold through the Amazon store.
     GlobalVariables::Channel = "GooglePlay";
-    Engine::Log::Info("SDK", "channel " + GlobalVariables::Channel);
-    Engine::Log::Info("SDK", "starting the crash-report kit");
+    DebugUtils::Debug("SDK", "channel " + GlobalVariables::Channel);
+    DebugUtils::Debug("SDK", "starting the crash-report kit");
     m_kitsStarted = true;
 }

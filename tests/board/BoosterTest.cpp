@@ -1,11 +1,9 @@
 // Booster stock and the in-level boosters through the real loop: counts that never go below 0, unlocking at
 // a level with the first free ones (once), the stock across a save and reload, the booster buttons and their
 // four uses, the colour ball's shot and the dragon egg's blast.
+#include "board/BoardEvents.h"
 #include "board/BoosterManager.h"
 #include "board/Bubble.h"
-#include "board/GameFormChangeToThreeBallEventArgs.h"
-#include "board/GameFormShowPhoenixEventArgs.h"
-#include "board/GameFormUpdateReadyBubbleEventArgs.h"
 #include "board/GameLogic.h"
 #include "board/LevelData.h"
 #include "forms/AddressablePreload.h"
@@ -19,10 +17,8 @@
 #include "frame/datatable/DataTableExtension.h"
 #include "levelscreens/GameBooster.h"
 #include "levelscreens/GameForm.h"
-#include "levelscreens/TextTeachEndEventArgs.h"
-#include "levelscreens/TextTeachPosEventArgs.h"
-#include "levelscreens/TextTeachTriggerEventArgs.h"
-#include "map/BuyBoosterEventArgs.h"
+#include "levelscreens/LevelScreenEvents.h"
+#include "map/MapEvents.h"
 #include "platform/assets/Asset.h"
 #include "platform/framework/DataTable.h"
 #include "platform/framework/DataTableEvents.h"
@@ -33,7 +29,7 @@
 #include "playerdata/UserAllDataManager.h"
 #include "playerdata/UserDataManager.h"
 #include "playerdata/UserMapData.h"
-#include "services/analytics/TaLogEventArgs.h"
+#include "services/ServiceEvents.h"
 #include "support/BoardHarness.h"
 
 #include <gtest/gtest.h>

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace Korvani::Plinthra {
 namespace {
 using ::Plinthra::Test::BoardHarness;
@@ -142,6 +144,56 @@ TEST_F(BubbleOnBoard, ChainAndLockOverlaysTakeGroupShapeAndTurn) {
         EXPECT_FLOAT_EQ(b->chainNode->transform().localScale.x, c.scaleX);
         EXPECT_FLOAT_EQ(b->chainNode->transform().localRotation, c.rotation);
     }
+}
+
+TEST_F(BubbleOnBoard, EveryTypeAndEveryChangeOfTypeCarriesItsKind) {
+    using Change = std::function<void(Bubble&)>;
+    struct KindCase {
+        int code;
+        Change change; // null: the bubble as its code made it
+        BubbleKind kind;
+    };
+    const KindCase cases[] = {
+        {3, nullptr, BubbleKind::Bubble},
+        {103, nullptr, BubbleKind::Animal},
+        {205, nullptr, BubbleKind::Ice},
+        {301, nullptr, BubbleKind::Vary},
+        {402, nullptr, BubbleKind::Add},
+        {503, nullptr, BubbleKind::Dec},
+        {604, nullptr, BubbleKind::ChargeSkill},
+        {701, nullptr, BubbleKind::Skill},
+        {801, nullptr, BubbleKind::Mask},
+        {1001, nullptr, BubbleKind::Hide},
+        {1203, nullptr, BubbleKind::ColorCloud},
+        {5001, nullptr, BubbleKind::Iron},
+        {5002, nullptr, BubbleKind::Crystal},
+        {5003, nullptr, BubbleKind::Thorn},
+        {5004, nullptr, BubbleKind::Death},
+        {5005, nullptr, BubbleKind::Cloud},
+        {5006, nullptr, BubbleKind::EmptySkill},
+        {5007, nullptr, BubbleKind::Gift},
+        {5108, nullptr, BubbleKind::Smoke},
+        {5109, nullptr, BubbleKind::Switch},
+        {5010, nullptr, BubbleKind::Cannon},
+        {101010003, nullptr, BubbleKind::Chain},
+        {201020004, nullptr, BubbleKind::Lock},
+        {3, [](Bubble& b) { b.SetColorBubble(); }, BubbleKind::Color},
+        {3, [](Bubble& b) { b.SetDragonBubble(); }, BubbleKind::Dragon},
+        {3, [](Bubble& b) { b.ChangeShootBubbleToSkillBubble(2); }, BubbleKind::Skill},
+        {5002, [](Bubble& b) { b.ChangeCrystalBubbleToStandardBubble(2); }, BubbleKind::Bubble},
+        {205, [](Bubble& b) { b.BubbleType("ANIMAL_BUBBLE"); }, BubbleKind::Animal},
+        {5001, [](Bubble& b) { b.Init(nullptr, 402, nullptr); }, BubbleKind::Add},
+    };
+    for (const KindCase& c : cases) {
+        SCOPED_TRACE(c.code);
+        Bubble* b = Made(c.code);
+        if (c.change) {
+            c.change(*b);
+        }
+        EXPECT_EQ(b->Kind(), c.kind) << b->BubbleType();
+        EXPECT_EQ(KindOf(b->BubbleType()), c.kind) << b->BubbleType();
+    }
+    EXPECT_EQ(KindOf("NO_SUCH_BUBBLE"), BubbleKind::Unknown);
 }
 
 TEST_F(BubbleOnBoard, SharedColoursAreDrawnOncePerLevel) {

@@ -20,6 +20,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "support/BoardHarness.h"
+#include "support/BoardPicture.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -240,7 +241,7 @@ int ScorePopups() {
     return n;
 }
 
-TEST(BoardEffects, ABoardWithScorePopupsIsDrawnAndWritten) {
+TEST(BoardEffects, ABoardWithScorePopupsShowsTheBubblesLeftInTheirColours) {
     ::Plinthra::Test::BoardHarnessOptions o;
     o.render = true;
     ::Plinthra::Test::BoardHarness board(o);
@@ -253,7 +254,13 @@ TEST(BoardEffects, ABoardWithScorePopupsIsDrawnAndWritten) {
     board.game().Step(12);
     const std::filesystem::path file = std::filesystem::current_path() / "board_score_popups.png";
     ASSERT_TRUE(board.Screenshot(file));
-    EXPECT_GT(std::filesystem::file_size(file), 10000u);
+    const ::Plinthra::Test::BoardPicture picture = ::Plinthra::Test::ReadBoardPicture(board, file);
+    ASSERT_TRUE(picture.readable);
+    EXPECT_EQ(picture.width, 540);
+    EXPECT_EQ(picture.height, 960);
+    EXPECT_GE(picture.distinctColours, 12) << "more than a flat fill";
+    EXPECT_GE(picture.bubblesSeen, 20) << "the bubbles left stand on the screen";
+    EXPECT_EQ(picture.mismatches, std::vector<std::string>{}) << "each left bubble in its colour at its cell";
     ASSERT_TRUE(board.Settle());
     EXPECT_TRUE(board.game().StepUntil([] { return ScorePopups() == 0; }, 120)) << "every popup removes itself";
 }

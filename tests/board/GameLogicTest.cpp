@@ -13,8 +13,10 @@
 #include "support/BoardHarness.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace Korvani::Plinthra {
@@ -239,6 +241,95 @@ TEST(Determinism, ASeededLevelEnteredTwiceGivesTheSameBoardAndQueue) {
     const auto first = play(11);
     const auto second = play(11);
     EXPECT_EQ(first.first, second.first) << first.second << "\n" << second.second;
+}
+
+// One fixed play of a level: the shots of a scripted turn list, some landing off the board so that they fall
+// into the buckets. Returns an FNV-1a hash over what the player is left with: the score, the board and its
+// shooter queue, the board events of the play, and the level snapshot in the save.
+std::uint64_t PlayHash(BoardHarness& board, int level, std::string* seen) {
+    EXPECT_TRUE(board.EnterLevel(level));
+    board.ClearEvents();
+    for (const auto& [row, col] :
+         {std::pair{7, 2}, std::pair{14, 6}, std::pair{8, 1}, std::pair{15, 3}, std::pair{8, 9}, std::pair{16, 9}}) {
+        EXPECT_TRUE(board.Fire()) << "level " << level;
+        board.AttachShot(row, col);
+        EXPECT_TRUE(board.Settle()) << "level " << level;
+    }
+    std::string text =
+        "score " + std::to_string(board.logic().Score()) + "\n" + board.BoardText() + "|" + board.QueueText() + "\n";
+    for (const auto& [name, count] : board.Events()) {
+        text += name + "=" + std::to_string(count) + " ";
+    }
+    // The level snapshot the board keeps in the save; the rest of the save (lives spent by each entry,
+    // clocks) is the run's, not the play's.
+    const auto save = nlohmann::json::parse(Save()->Serialize(), nullptr, false);
+    EXPECT_TRUE(save.is_object() && save.contains("userMapData"));
+    text += "\n" + (save.is_object() ? save.value("userMapData", nlohmann::json()).dump() : std::string());
+    *seen = text;
+    std::uint64_t h = 1469598103934665603ull;
+    for (const char ch : text) {
+        h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+    }
+    return h;
+}
+
+TEST(Determinism, ATwoLevelPlayRepeatedInOneRunMatchesItsStoredHash) {
+    // Taken from the play in a fresh run; a change in board behaviour shows here.
+    constexpr std::uint64_t kStored = 17185752740804240376ull;
+    auto play = [](BoardHarness& board, std::string* seen) {
+        std::string third;
+        std::string fifth;
+        const std::uint64_t a = PlayHash(board, 3, &third);
+        const std::uint64_t b = PlayHash(board, 5, &fifth);
+        *seen = third + "\n" + fifth;
+        return a * 1099511628211ull ^ b;
+    };
+    std::string seen;
+    {
+        BoardHarness board;
+        ASSERT_TRUE(board.ready());
+        EXPECT_EQ(play(board, &seen), kStored) << "the first play of the run\n" << seen;
+        // The board, its scroll, the pooled bubbles and the physics world now hold what the first play left.
+        EXPECT_EQ(play(board, &seen), kStored) << "the same play again in the same game\n" << seen;
+    }
+    BoardHarness again;
+    ASSERT_TRUE(again.ready());
+    EXPECT_EQ(play(again, &seen), kStored) << "the same play in a new game of the same process\n" << seen;
+}
+
+TEST(BoardGrid, IsSizedForEachPlayedLevelAfresh) {
+    // Played one after another in place, as the level tools do: a short board after a tall one gets the rows
+    // it gets in a fresh game, not the tall one's.
+    std::vector<std::vector<int>> tallRows(20, std::vector<int>{2});
+    tallRows[0] = {1, 1, 1};
+    const auto tall = BoardHarness::Fixture(tallRows, {1, 2, 3}, "Star", 0);
+    const auto shorter = BoardHarness::Fixture({{1, 2, 3}, {2}, {3}}, {1, 2, 3}, "Star", 0);
+    struct Grid {
+        int rows;
+        std::size_t cells;
+        std::string board;
+    };
+    auto grid = [](const BoardHarness& board) {
+        return Grid{board.logic().LvTotalRowNum(), board.logic().BubbleInfo().size(), board.BoardText()};
+    };
+    std::vector<Grid> fresh;
+    for (const auto* level : {&tall, &shorter}) {
+        BoardHarness board;
+        ASSERT_TRUE(board.ready() && board.EnterBoard(*level));
+        fresh.push_back(grid(board));
+    }
+    ASSERT_LT(fresh[1].cells, fresh[0].cells);
+    BoardHarness board;
+    ASSERT_TRUE(board.ready() && board.EnterBoard(tall));
+    for (const auto& [level, expected] : {std::pair{&shorter, fresh[1]}, std::pair{&tall, fresh[0]}}) {
+        board.logic().UseLevelData(*level);
+        ASSERT_TRUE(board.Restart());
+        ASSERT_TRUE(board.game().StepUntil([&] { return board.logic().ReadyBubble() != nullptr; }, 30));
+        const Grid got = grid(board);
+        EXPECT_EQ(got.rows, expected.rows);
+        EXPECT_EQ(got.cells, expected.cells);
+        EXPECT_EQ(got.board, expected.board);
+    }
 }
 
 } // namespace

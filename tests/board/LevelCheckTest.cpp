@@ -9,8 +9,8 @@ namespace Korvani::Plinthra {
 namespace {
 namespace fs = std::filesystem;
 
-const fs::path kFixtures = fs::path(__FILE__).parent_path() / "fixtures";
-const fs::path kShippedLevels = fs::path(__FILE__).parent_path().parent_path().parent_path() / "content" / "levels";
+const fs::path kFixtures = fs::path(PLINTHRA_SOURCE_DIR) / "tests" / "board" / "fixtures";
+const fs::path kShippedLevels = fs::path(PLINTHRA_SOURCE_DIR) / "content" / "levels";
 
 std::string Joined(const std::vector<std::string>& lines) {
     std::string all;

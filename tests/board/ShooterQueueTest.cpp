@@ -1,7 +1,7 @@
 // The shooter queue on a level being played: the level's sequence, swaps, the colour bag's cycles and the
 // warnings of few shots left.
+#include "board/BoardEvents.h"
 #include "board/Bubble.h"
-#include "board/GameFormWarnLeftEventArgs.h"
 #include "board/GameLogic.h"
 #include "platform/framework/GameEvent.h"
 #include "support/BoardHarness.h"

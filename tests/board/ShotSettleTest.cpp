@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -161,6 +162,42 @@ TEST(FallingBodies, MaterialsComeFromTheirAssetsAndABrokenOneIsRefused) {
     }
     const Engine::PhysicsMaterial unknown = BucketMaterial("BucketNone");
     EXPECT_FLOAT_EQ(unknown.friction, Engine::PhysicsMaterial{}.friction);
+}
+
+TEST(FallingBodies, ADroppedBubbleFallsWithTheMaterialOfItsKind) {
+    BoardHarness board;
+    ASSERT_TRUE(board.ready());
+    // The shot pops the three 1s of row 0; what hung from them drops, while (0, 10) keeps the board alive.
+    const Rows rows = {{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 3}, {2, 5001}, {5003}};
+    ASSERT_TRUE(board.EnterBoard(BoardHarness::Fixture(rows, {1, 1, 1}, "Pet", 5)));
+    struct Case {
+        const char* name;
+        int row;
+        int col;
+        Engine::PhysicsMaterial material;
+    };
+    const std::vector<Case> cases = {
+        {"a plain bubble is lively", 1, 0, {0.3f, 0.45f}},
+        {"an iron bubble falls heavy", 1, 1, {0.6f, 0.1f}},
+        {"a thorn bubble falls heavy", 2, 0, {0.6f, 0.1f}},
+    };
+    std::vector<Bubble*> bubbles;
+    for (const Case& c : cases) {
+        bubbles.push_back(board.logic().GetBubble(c.row, c.col));
+        ASSERT_NE(bubbles.back(), nullptr) << c.name;
+    }
+    board.Shoot(0, 2);
+    const auto allFalling = [&bubbles] {
+        return std::all_of(bubbles.begin(), bubbles.end(), [](Bubble* b) { return b->rigidbody.enabled(); });
+    };
+    ASSERT_TRUE(board.game().StepUntil(allFalling, 300)) << "the cut-off bubbles fall";
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const Engine::PhysicsMaterial got = bubbles[i]->rigidbody.material();
+        EXPECT_FLOAT_EQ(got.friction, cases[i].material.friction);
+        EXPECT_FLOAT_EQ(got.bounciness, cases[i].material.bounciness);
+    }
+    EXPECT_TRUE(board.Settle());
 }
 
 // The level a first clear sends to the game server for a linked social account.

@@ -1,8 +1,8 @@
 // The four colour skills on small boards through the real loop: which cells each one clears and when (the
 // fire's rings, the wind's rows, the ice's spread, the flash's colour), what a skill takes scores and charges,
 // and which colours charge a skill button.
+#include "board/BoardEvents.h"
 #include "board/Bubble.h"
-#include "board/GameFormUpdateReadyBubbleEventArgs.h"
 #include "board/GameLogic.h"
 #include "board/LevelData.h"
 #include "forms/MaskForm.h"

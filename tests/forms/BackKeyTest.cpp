@@ -1,7 +1,7 @@
 #include "FormsWorld.h"
 
-#include "forms/BackFormEventArgs.h"
-#include "forms/CloseUIFormEventArgs.h"
+#include "forms/FormEvents.h"
+#include "frame/FrameEvents.h"
 #include "frame/GameEntry.h"
 #include "platform/framework/GameEvent.h"
 

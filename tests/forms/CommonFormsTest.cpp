@@ -1,9 +1,8 @@
 #include "FormsWorld.h"
 
-#include "forms/CloseUIFormEventArgs.h"
+#include "forms/FormEvents.h"
 #include "forms/LoadSceneForm.h"
 #include "forms/LoadingForm.h"
-#include "forms/LoadingFormUpdateProgressEventArgs.h"
 #include "forms/MaskForm.h"
 #include "forms/TipForm.h"
 #include "frame/UtilityToolsComponent.h"

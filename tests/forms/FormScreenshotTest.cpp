@@ -1,7 +1,7 @@
 #include "FormsWorld.h"
 
 #include "forms/ArtSprites.h"
-#include "forms/LoadingFormUpdateProgressEventArgs.h"
+#include "forms/FormEvents.h"
 #include "frame/LanguageManager.h"
 #include "frame/TextId.h"
 #include "frame/UtilityToolsComponent.h"

@@ -110,3 +110,36 @@ TEST(PopupQueue, BackToMainEndsAtOnceAndMayBeQueuedAgainWhileRunning) {
     world.harness.Step(1);
     EXPECT_EQ(g_entered.size(), 1u);
 }
+
+TEST(PopupQueue, EveryStateTypeOfTheGameIsQueuedNotDropped) {
+    const std::vector<UIFormStateType> types = {
+        UIFormStateType::BoosterUnlockFormState,
+        UIFormStateType::BackToMainState,
+        UIFormStateType::TargetFormState,
+        UIFormStateType::InitMoveBubblesUpState,
+        UIFormStateType::GraphTeachFormState,
+        UIFormStateType::ProcessStartBoostersState,
+        UIFormStateType::WatchVideoFormState,
+        UIFormStateType::TextTeachFormState,
+        UIFormStateType::HavingFunFormState,
+        UIFormStateType::MainLockNodeState,
+        UIFormStateType::MainRefreshUserPosState,
+        UIFormStateType::SuperStreakStartFormState,
+        UIFormStateType::SuperStreakFormState,
+        UIFormStateType::GameRetryFormState,
+        UIFormStateType::LotteryFormState,
+        UIFormStateType::EnterFormState,
+        UIFormStateType::MainRefreshAchievementState,
+        UIFormStateType::ConnectFacebookFormState,
+        UIFormStateType::ShowInterstitialAdState,
+    };
+    FormsWorld world;
+    // The save scheduler empties the queue when the service kits start; push after that.
+    world.harness.Step(10);
+    UIFormStateManger* queue = UIFormStateManger::Instance();
+    ASSERT_NE(queue, nullptr);
+    for (UIFormStateType type : types) {
+        queue->PushState(type);
+        EXPECT_TRUE(queue->HasPending(UIFormStateManger::KeyOf(type, {}))) << UIFormStateTypeName(type);
+    }
+}

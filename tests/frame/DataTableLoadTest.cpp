@@ -1,5 +1,6 @@
 // Loading the shipped tables on the running engine: every table loads through the resource adapter, every form,
 // sound and scene id the code names has its row, and names the loader refuses load nothing.
+#include "frame/BoosterId.h"
 #include "frame/GameEntry.h"
 #include "frame/SceneId.h"
 #include "frame/SoundId.h"
@@ -68,6 +69,34 @@ TEST_F(DataTableLoad, EveryShippedTableLoads) {
         EXPECT_GT(table->Count(), 0u) << table->fullName();
     }
     EXPECT_EQ(tables->Count(), std::size(TableSchemas::kAll));
+}
+
+TEST_F(DataTableLoad, BoosterIdsNameRowsOfTheirKind) {
+    LoadAll();
+    const auto* boosters = tables->GetDataTable<DRBooster>();
+    ASSERT_NE(boosters, nullptr);
+    struct Case {
+        int id;
+        int type; // 1 in-level, 2 start booster, 3 skill
+        const char* itemName;
+    };
+    const Case cases[] = {
+        {BoosterId::ThreeBall, 1, "ThreeBall"},   {BoosterId::GuideLine, 1, "GuideLine"},
+        {BoosterId::ColorBall, 1, "ColorBall"},   {BoosterId::DragonEgg, 1, "DragonEgg"},
+        {BoosterId::ExtraBalls, 2, "ExtraBalls"}, {BoosterId::ChargedSkill, 2, "ChargedSkill"},
+    };
+    for (const Case& c : cases) {
+        const DRBooster* row = boosters->GetDataRow(c.id);
+        ASSERT_NE(row, nullptr) << c.itemName;
+        EXPECT_EQ(row->Type(), c.type) << c.itemName;
+        EXPECT_EQ(row->ItemName(), c.itemName);
+    }
+    for (int color : {SkillColor::Fire, SkillColor::Flash, SkillColor::Ice, SkillColor::Wind}) {
+        const DRBooster* row = boosters->GetDataRow(SkillColor::BoosterRow(color));
+        ASSERT_NE(row, nullptr) << "skill " << color;
+        EXPECT_EQ(row->Type(), 3) << "skill " << color;
+    }
+    EXPECT_EQ(boosters->GetDataRow(SkillColor::BoosterRow(SkillColor::Count + 1)), nullptr) << "only four skills";
 }
 
 TEST_F(DataTableLoad, EveryIdTheCodeNamesHasItsRow) {

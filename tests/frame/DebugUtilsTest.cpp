@@ -110,6 +110,52 @@ TEST(DebugUtils, ConsoleLinesCarryPrefixOrName) {
     EXPECT_EQ(console.lines, expected);
 }
 
+TEST(DebugUtils, ChannelLinesKeepTheirChannelLevelAndText) {
+    struct Case {
+        void (*write)(std::string_view, std::string_view);
+        const char* channel;
+        const char* text;
+        Engine::LogLevel level;
+    };
+    const Case cases[] = {
+        {DebugUtils::Info, "Procedure", "Preload: entered", Engine::LogLevel::Info},
+        {DebugUtils::Warning, "Setting", "settings file could not be loaded; starting with defaults",
+         Engine::LogLevel::Warning},
+        {DebugUtils::Error, "NetWork", "version check failed: timeout", Engine::LogLevel::Error},
+        {DebugUtils::Info, "", "no channel", Engine::LogLevel::Info},
+    };
+    for (const Case& c : cases) {
+        struct Seen {
+            Engine::LogLevel level;
+            std::string channel;
+            std::string text;
+        };
+        std::vector<Seen> seen;
+        const int token =
+            Engine::Log::Subscribe([&seen](Engine::LogLevel level, std::string_view channel, std::string_view text) {
+                seen.push_back({level, std::string(channel), std::string(text)});
+            });
+        c.write(c.channel, c.text);
+        Engine::Log::Unsubscribe(token);
+        ASSERT_EQ(seen.size(), 1u) << c.text;
+        EXPECT_EQ(seen[0].level, c.level) << c.text;
+        EXPECT_EQ(seen[0].channel, c.channel) << c.text;
+        EXPECT_EQ(seen[0].text, c.text) << "no category prefix is added";
+    }
+}
+
+TEST(NativeLogx, ChannelErrorsDuringLogoSceneAreCopiedWithTheirChannel) {
+    GameHarness h(LogScenes("LogoScene"));
+    DebugUtils::Error("Procedure", "Splash: unsupported resource mode");
+    DebugUtils::Warning("Procedure", "a warning stays on the console");
+    DebugUtils::Info("Procedure", "so does an ordinary line");
+    const std::vector<std::string> expected = {
+        "2026-03-11 04:00:00 [Procedure] Splash: unsupported resource mode",
+        "2026-03-11 04:00:00 ",
+    };
+    EXPECT_EQ(FileLines(h.dataDir() / "logx.txt"), expected);
+}
+
 TEST(NativeLogx, ErrorDuringLogoSceneWritesThreeLinesInOrder) {
     GameHarness h(LogScenes("LogoScene"));
     const fs::path file = h.dataDir() / "logx.txt";

@@ -1,23 +1,31 @@
 // The developer panel in the booted game: the pass-code form opens it only for the configured code, which
-// never reaches the log; the panel's level, diamond and time-scale rows within their bounds; and a save
-// changed through the panel is never uploaded, even after the panel is closed.
+// never reaches the log; the panel's level, diamond and time-scale rows within their bounds; and while it is
+// open nothing is uploaded or reported to analytics, while both work again once it is closed.
+#include "board/LevelData.h"
 #include "board/LevelManager.h"
+#include "frame/FrameEvents.h"
 #include "frame/GMConfigManager.h"
 #include "frame/GMPWForm.h"
 #include "frame/GMUI.h"
+#include "frame/GameEndType.h"
 #include "frame/GameEntry.h"
 #include "frame/GameSettings.h"
-#include "map/MainFormRefreshUserPosGMEventArgs.h"
+#include "frame/Global.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/framework/CoreComponents.h"
 #include "platform/framework/GameEvent.h"
+#include "platform/net/Http.h"
 #include "platform/scene/GameObject.h"
 #include "platform/templates/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Label.h"
 #include "playerdata/UserDataManager.h"
 #include "playerdata/UserDataUploader.h"
+#include "services/analytics/DataAnalyticsManager.h"
+#include "support/BoardHarness.h"
+#include "support/GameServerFixture.h"
 
 #include "forms/FormsWorld.h"
 #include "playerdata/ServerWorld.h"
@@ -25,7 +33,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Korvani::Plinthra {
@@ -91,6 +102,57 @@ TEST(DevPanel, OnlyTheConfiguredPassCodeOpensThePanelAndTheCodeIsNeverLogged) {
     GameSettings::Reset();
     EXPECT_TRUE(GMConfigManager::CheckPassCode(shipped)) << "the shipped configuration keeps its code";
     EXPECT_EQ(world.errors, std::vector<std::string>{}) << "the form and the panel build from their templates";
+}
+
+TEST(DevPanel, TheKeyboardFillsThePassCodeField) {
+    FormsWorld world;
+    ASSERT_NE(GMConfigManager::instance, nullptr);
+    GameSettingsValues settings = GameSettings::Get();
+    settings.developerPassCode = "mirelo204";
+    GameSettings::Set(settings);
+    auto* form = world.Open<GMPWForm>(UIFormId::GMPWForm);
+    ASSERT_NE(form, nullptr);
+    world.harness.Step(30);
+    Engine::InputField* field = form->input.Get();
+    ASSERT_NE(field, nullptr);
+    Engine::Label* shown = field->textComponent.Get();
+    ASSERT_NE(shown, nullptr);
+
+    // Nothing is typed into a field that was never tapped.
+    world.harness.TypeText("x");
+    world.harness.Step();
+    EXPECT_EQ(field->text(), "");
+
+    ASSERT_TRUE(world.harness.TapOn(field->gameObject()));
+    ASSERT_TRUE(field->isFocused());
+    struct Keys {
+        const char* typed; // empty: Backspace
+        const char* after;
+    };
+    for (const Keys& k : {Keys{"mir", "mir"}, Keys{"elo20", "mirelo20"}, Keys{"", "mirelo2"}, Keys{"", "mirelo"},
+                          Keys{"204", "mirelo204"}}) {
+        if (*k.typed != 0) {
+            world.harness.TypeText(k.typed);
+        } else {
+            world.harness.PressKey(Engine::Key::Backspace);
+        }
+        world.harness.Step();
+        EXPECT_EQ(field->text(), k.after);
+        // What the player sees in the field, masked or not, has one character per typed one.
+        EXPECT_EQ(shown->text.size(), std::string(k.after).size()) << shown->text;
+    }
+    // Enter ends the edit; later typing goes nowhere, and the code opens the panel.
+    world.harness.PressKey(Engine::Key::Enter);
+    world.harness.Step();
+    EXPECT_FALSE(field->isFocused());
+    world.harness.TypeText("9");
+    world.harness.Step();
+    EXPECT_EQ(field->text(), "mirelo204");
+    form->GetComponent<Engine::TemplateInstance>()->Reference<Engine::Button>("confirmBtn")->Invoke();
+    world.harness.Step(30);
+    EXPECT_NE(GMConfigManager::instance->Panel(), nullptr);
+    EXPECT_FALSE(FormsWorld::IsOpen(UIFormId::GMPWForm));
+    GameSettings::Reset();
 }
 
 TEST(DevPanel, OpeningTheDebuggerWindowMakesThePanelOnce) {
@@ -159,7 +221,6 @@ TEST(DevPanel, LevelRowSetsTheLevelAndStarsWithinTheLevelsThereAre) {
         EXPECT_EQ(Save()->Star(), stars);
         EXPECT_EQ(p.refreshes, 0);
     }
-    EXPECT_FALSE(GMConfigManager::IsSaveMarked()) << "nothing changed yet";
 
     p.Press(p.ui->levelIpt, p.ui->levelBtn, std::to_string(target));
     EXPECT_EQ(Save()->Level(), target);
@@ -173,7 +234,6 @@ TEST(DevPanel, LevelRowSetsTheLevelAndStarsWithinTheLevelsThereAre) {
         }
     }
     EXPECT_EQ(p.refreshes, 1) << "the map moves its marker";
-    EXPECT_TRUE(GMConfigManager::IsSaveMarked());
 }
 
 TEST(DevPanel, DiamondAndTimeScaleRowsTakeOnlyWhatTheyCan) {
@@ -189,7 +249,6 @@ TEST(DevPanel, DiamondAndTimeScaleRowsTakeOnlyWhatTheyCan) {
         p.Press(p.ui->goldIpt, p.ui->goldBtn, g.typed);
         EXPECT_EQ(Save()->Gold(), g.after);
     }
-    EXPECT_TRUE(GMConfigManager::IsSaveMarked());
 
     struct Scale {
         const char* typed;
@@ -206,7 +265,7 @@ TEST(DevPanel, DiamondAndTimeScaleRowsTakeOnlyWhatTheyCan) {
 
 class DevPanelUpload : public ::Plinthra::Test::ServerWorld {};
 
-TEST_F(DevPanelUpload, ASaveChangedThroughThePanelIsNeverUploadedEvenWithThePanelClosed) {
+TEST_F(DevPanelUpload, UploadsAreRefusedOnlyWhileThePanelIsOpen) {
     auto* manager = Engine::GameObject::Create("GMConfigManager")->AddComponent<GMConfigManager>();
     Engine::GameObject* panel = Engine::GameObject::Create("GM", manager->gameObject());
     auto* ui = panel->AddComponent<GMUI>();
@@ -217,25 +276,87 @@ TEST_F(DevPanelUpload, ASaveChangedThroughThePanelIsNeverUploadedEvenWithThePane
     struct Case {
         const char* name;
         bool changeThroughPanel;
+        bool panelOpen;
         bool uploaded;
     };
-    for (const Case& c : {Case{"an untouched save goes up", false, true},
-                          Case{"a save changed through the panel stays home", true, false},
-                          Case{"and stays home on later uploads", false, false}}) {
+    for (const Case& c : {Case{"an untouched save goes up", false, false, true},
+                          Case{"nothing goes up while the panel is open", false, true, false},
+                          Case{"nor after a change with the panel still open", true, true, false},
+                          Case{"a save changed through the panel goes up once the panel is closed", true, false, true},
+                          Case{"and on later uploads", false, false, true}}) {
         SCOPED_TRACE(c.name);
         panel->SetActive(true);
         if (c.changeThroughPanel) {
             goldInput->SetText("25");
             ui->OnClickGold();
         }
-        panel->SetActive(false);
-        ASSERT_FALSE(GMConfigManager::IsOpen());
+        panel->SetActive(c.panelOpen);
+        ASSERT_EQ(GMConfigManager::IsOpen(), c.panelOpen);
         const std::size_t before = server->Requests(::Plinthra::Test::Route::Upload).size();
         std::vector<bool> results;
         UserDataUploader::Instance()->UploadAllData(false, [&results](bool ok) { results.push_back(ok); });
         Settle();
         EXPECT_EQ(results, std::vector<bool>{c.uploaded});
         EXPECT_EQ(server->Requests(::Plinthra::Test::Route::Upload).size() - before, c.uploaded ? 1u : 0u);
+    }
+    EXPECT_FALSE(std::filesystem::exists(h->dataDir() / "UserData.gm")) << "the panel leaves no mark on the save";
+}
+
+// A won level, played through the board, with the panel open or closed after it was used: the win's upload
+// and its analytics report reach the services only with the panel closed.
+TEST(DevPanelWonLevel, ReportsAndUploadsNothingWhileThePanelIsOpen) {
+    ::Plinthra::Test::GameServerFixture server;
+    struct Case {
+        const char* name;
+        bool panelOpen;
+        bool reaches;
+    };
+    for (const Case& c : {Case{"panel open", true, false}, Case{"panel closed again", false, true}}) {
+        SCOPED_TRACE(c.name);
+        struct Settings {
+            ~Settings() {
+                Engine::Http::Shutdown();
+                GameSettings::Reset();
+            }
+        } settingsGuard;
+        ::Plinthra::Test::BoardHarness board;
+        ASSERT_TRUE(board.ready());
+        ASSERT_TRUE(board.EnterBoard(
+            ::Plinthra::Test::BoardHarness::Fixture({{1, 1, 0, 0, 0, 3}, {102}}, {1, 1, 1}, "Pet", 1, 1)));
+        GameSettingsValues settings;
+        settings.gameServer = server.BaseUrl();
+        settings.caBundle = server.CaFile();
+        GameSettings::Set(settings);
+        std::vector<std::string> reported;
+        DataAnalyticsManager::Instance()->SetSender(
+            [&reported](AnalyticsEvent event, const AnalyticsProperties&) { reported.emplace_back(ToString(event)); });
+        ASSERT_NE(GMConfigManager::instance, nullptr);
+        ASSERT_TRUE(GMConfigManager::instance->CreateGM());
+        auto* ui = GMConfigManager::instance->Panel()->GetComponent<GMUI>();
+        ASSERT_NE(ui, nullptr);
+        ui->goldIpt->SetText("40");
+        ui->OnClickGold();
+        GMConfigManager::instance->Panel()->SetActive(c.panelOpen);
+        ASSERT_EQ(GMConfigManager::IsOpen(), c.panelOpen);
+        const std::size_t before = server.Requests(::Plinthra::Test::Route::Upload).size();
+
+        board.Shoot(0, 2);
+        ASSERT_TRUE(board.game().StepUntil([] { return Global::GameStatus == GameEndType::GameWin; }, 600));
+        // The upload goes on the client's threads: give it real time to arrive.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(c.reaches ? 5000 : 700);
+        while (server.Requests(::Plinthra::Test::Route::Upload).size() == before &&
+               std::chrono::steady_clock::now() < deadline) {
+            board.game().Step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        board.game().Step(3);
+        EXPECT_EQ(server.Requests(::Plinthra::Test::Route::Upload).size() - before, c.reaches ? 1u : 0u);
+        const bool finishReported = std::find(reported.begin(), reported.end(), "finish_level") != reported.end();
+        EXPECT_EQ(finishReported, c.reaches);
+        if (!c.reaches) {
+            EXPECT_EQ(reported, std::vector<std::string>{}) << "nothing at all is reported while the panel is open";
+        }
+        DataAnalyticsManager::Instance()->SetSender(nullptr);
     }
 }
 

@@ -1,17 +1,25 @@
+#include "board/LevelData.h"
 #include "frame/GameComponents.h"
+#include "frame/GameEndType.h"
 #include "frame/GameEntry.h"
+#include "frame/Global.h"
 #include "frame/LoadedTables.h"
 #include "frame/SoundExtension.h"
 #include "frame/datatable/DRMusic.h"
 #include "frame/datatable/DRUISound.h"
+#include "platform/core/Time.h"
 #include "platform/framework/SettingComponent.h"
 #include "platform/framework/SoundComponent.h"
 #include "playerdata/UserDataManager.h"
+#include "support/BoardHarness.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace Korvani::Plinthra;
 using Plinthra::Test::GameHarness;
@@ -178,3 +186,92 @@ TEST(SoundSettings, StoppedMusicFadesOutAndIsForgotten) {
 }
 
 } // namespace
+
+namespace Korvani::Plinthra {
+namespace {
+
+// The winning shot of a small level, with the sound switch on and off: the pops come before the win, each
+// once the shot is fired, and at the row's volume only with the switch on.
+TEST(PlayedUISounds, AWinningShotPlaysItsPopsThenTheWin) {
+    constexpr int kBubblePop = 4;
+    constexpr int kLevelWin = 18;
+    struct Case {
+        const char* name;
+        bool soundOn;
+        float volume;
+    };
+    for (const Case& c : {Case{"sound on", true, 1.0f}, Case{"sound off", false, 0.0f}}) {
+        SCOPED_TRACE(c.name);
+        ::Plinthra::Test::BoardHarness board;
+        ASSERT_TRUE(board.ready());
+        ASSERT_TRUE(board.EnterBoard(
+            ::Plinthra::Test::BoardHarness::Fixture({{1, 1, 0, 0, 0, 3}, {102}}, {1, 1, 1}, "Pet", 1, 1)));
+        ASSERT_NE(GameEntry::LGlobaData, nullptr);
+        GameEntry::LGlobaData->ChangeAudioSetting(c.soundOn);
+        const double firedAt = Engine::Time::unscaledTime();
+        board.Shoot(0, 2);
+        ASSERT_TRUE(board.game().StepUntil([] { return Global::GameStatus == GameEndType::GameWin; }, 600));
+        board.game().Step(2);
+
+        std::vector<SoundExtension::PlayedUISound> afterShot;
+        for (const auto& played : SoundExtension::PlayedUISounds()) {
+            if (played.time >= firedAt) {
+                afterShot.push_back(played);
+            }
+        }
+        const auto first = [&afterShot](int id) {
+            return std::find_if(afterShot.begin(), afterShot.end(),
+                                [id](const SoundExtension::PlayedUISound& p) { return p.uiSoundId == id; });
+        };
+        const auto pop = first(kBubblePop);
+        const auto win = first(kLevelWin);
+        ASSERT_NE(pop, afterShot.end()) << "the match pops";
+        ASSERT_NE(win, afterShot.end()) << "the level is won";
+        EXPECT_LT(pop - afterShot.begin(), win - afterShot.begin());
+        EXPECT_LE(pop->time, win->time);
+        EXPECT_EQ(std::count_if(afterShot.begin(), afterShot.end(),
+                                [](const SoundExtension::PlayedUISound& p) { return p.uiSoundId == kLevelWin; }),
+                  1);
+        EXPECT_FLOAT_EQ(pop->volume, c.volume);
+        EXPECT_FLOAT_EQ(win->volume, c.volume);
+        for (std::size_t i = 1; i < afterShot.size(); ++i) {
+            EXPECT_LE(afterShot[i - 1].time, afterShot[i].time) << "oldest first";
+        }
+    }
+}
+
+} // namespace
+} // namespace Korvani::Plinthra
+
+// Several sound settings changed in one frame reach "Plinthra.dat" together when that frame ends, and come
+// back on the next start.
+TEST(SoundSettings, ChangesOfOneFrameAreStoredTogetherWhenItEnds) {
+    HarnessOptions options;
+    options.dataDir = GameHarness::MakeTempDir("plinthra-sound-frame");
+    options.keepDataDir = true;
+    const auto file = options.dataDir / "Plinthra.dat";
+    const auto read = [&file] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    {
+        SoundBoot boot(options);
+        boot.h.Step(2);
+        const std::string before = read();
+        ASSERT_FALSE(before.empty());
+        SoundExtension::SetVolume("Music", 0.7f);
+        SoundExtension::Mute("Sound", true);
+        SoundExtension::SetVolume("UISound", 0.4f);
+        EXPECT_EQ(read(), before) << "nothing is written in the middle of the frame";
+        boot.h.Step();
+        EXPECT_NE(read(), before) << "the frame's changes are written when it ends";
+        EXPECT_FALSE(GameEntry::Setting->savePending());
+        SoundExtension::Mute("Music", true); // changed in the last frame of the run
+    }
+    SoundBoot again(options);
+    EXPECT_FLOAT_EQ(GameEntry::Setting->GetFloat("Setting.MusicVolume", -1.0f), 0.7f);
+    EXPECT_TRUE(GameEntry::Setting->GetBool("Setting.SoundMuted", false));
+    EXPECT_FLOAT_EQ(GameEntry::Setting->GetFloat("Setting.UISoundVolume", -1.0f), 0.4f);
+    EXPECT_TRUE(GameEntry::Setting->GetBool("Setting.MusicMuted", false)) << "a change as the run ends is kept";
+    std::filesystem::remove_all(options.dataDir);
+}

@@ -1,10 +1,16 @@
-#include "forms/LoadingFormUpdateProgressEventArgs.h"
+#include "forms/FormEvents.h"
 #include "forms/UIExtension.h"
 #include "frame/GameEntry.h"
 #include "frame/NetworkConfig.h"
+#include "frame/procedure/ProcedureCheckUserData.h"
 #include "frame/procedure/ProcedureForceUpdate.h"
+#include "frame/procedure/ProcedureLaunch.h"
+#include "frame/procedure/ProcedureLoadMainScene.h"
 #include "frame/procedure/ProcedureLogin.h"
 #include "frame/procedure/ProcedureMain.h"
+#include "frame/procedure/ProcedurePreload.h"
+#include "frame/procedure/ProcedurePreloadTable.h"
+#include "frame/procedure/ProcedureSplash.h"
 #include "frame/procedure/StartupFailure.h"
 #include "map/ForceUpdateFrom.h"
 #include "map/MainForm.h"
@@ -25,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -188,6 +195,42 @@ TEST_F(StartupChain, NoUpdateRunsEveryProcedureInOrderToTheMap) {
     EXPECT_EQ(Form(UIFormId::LoginForm), nullptr);
     EXPECT_EQ(Form(UIFormId::LoadingForm), nullptr);
     EXPECT_EQ(Procedures().GetData("LoadedN"), 25);
+}
+
+// The procedures before the game's own dialogs can show (up to the game tables) say so; the later ones do not.
+TEST_F(StartupChain, EveryProcedureOfTheChainSaysWhetherItUsesNativeDialogs) {
+    SetVersionReply("10213#1#x#10000");
+    Boot();
+    ASSERT_TRUE(StepUntilIn<ProcedureLogin>(1200));
+    PressPlay();
+    ASSERT_TRUE(StepUntilIn<ProcedureMain>(600));
+    struct Case {
+        const char* name;
+        const ProcedureBase* procedure;
+        bool native;
+    };
+    const Framework::ProcedureManager& p = Procedures();
+    const Case cases[] = {
+        {"ProcedureLaunch", p.Get<ProcedureLaunch>(), true},
+        {"ProcedureSplash", p.Get<ProcedureSplash>(), true},
+        {"ProcedurePreload", p.Get<ProcedurePreload>(), true},
+        {"ProcedureForceUpdate", p.Get<ProcedureForceUpdate>(), true},
+        {"ProcedurePreloadTable", p.Get<ProcedurePreloadTable>(), true},
+        {"ProcedureCheckUserData", p.Get<ProcedureCheckUserData>(), false},
+        {"ProcedureLogin", p.Get<ProcedureLogin>(), false},
+        {"ProcedureLoadMainScene", p.Get<ProcedureLoadMainScene>(), false},
+        {"ProcedureMain", p.Get<ProcedureMain>(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.procedure, nullptr) << "the chain runs it";
+        EXPECT_EQ(c.procedure->UseNativeDialog(), c.native);
+        EXPECT_NE(
+            std::find_if(changes.begin(), changes.end(),
+                         [&c](const std::string& change) { return change.ends_with(std::string("-> ") + c.name); }),
+            changes.end())
+            << "the run entered it";
+    }
 }
 
 TEST_F(StartupChain, OptionalUpdateWaitsForTheDismissalThenGoesOn) {

@@ -1,8 +1,8 @@
 // The level screen's bottom panel: its booster buttons bound to the in-level boosters and used by a tap at
 // their place on the screen, the guide line's dots and the match-bonus popup on the effect layer.
+#include "board/BoardEvents.h"
 #include "board/BoosterManager.h"
 #include "board/Bubble.h"
-#include "board/GameFormShowExtraScoreEventArgs.h"
 #include "board/GameLogic.h"
 #include "board/effects/ExtraScore.h"
 #include "board/effects/GuideLinePoint.h"

@@ -1,8 +1,8 @@
 // The level screen's play controls on the real loop: the shot and the queue's move, the swap button, the skill
 // buttons charged by real matches, the goal counting of stars and freed animals, the scroll of a tall board,
 // the back key's quit dialog and the in-level music and sound switches.
+#include "board/BoardEvents.h"
 #include "board/Bubble.h"
-#include "board/GameFormCollectStarEventArgs.h"
 #include "board/GameLogic.h"
 #include "board/LevelData.h"
 #include "board/effects/CatDrop.h"

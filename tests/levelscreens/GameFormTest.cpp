@@ -1,8 +1,8 @@
 // The level screen as a form of the form manager: opened by id by the level entry, laid out before the board
 // reads its bottom line, answering the board's moves and reward launches, and closed by the way back.
 #include "levelscreens/GameForm.h"
+#include "board/BoardEvents.h"
 #include "board/Bubble.h"
-#include "board/GameFormShootLaunchBubbleEventArgs.h"
 #include "board/GameLogic.h"
 #include "forms/MaskForm.h"
 #include "forms/UIExtension.h"

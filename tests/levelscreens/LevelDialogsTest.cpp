@@ -1,9 +1,9 @@
 // The level dialogs on the real loop: a won or lost fixture board opens them, and taps at the buttons' screen
 // positions drive them: the way back after a win, the continue for diamonds, the retry or streak quit dialog
 // after a fail or a quit, the retry itself, and the way into a level.
+#include "board/BoardEvents.h"
 #include "board/BoosterManager.h"
 #include "board/GameLogic.h"
-#include "board/StartGameEventArgs.h"
 #include "forms/UIExtension.h"
 #include "forms/UIFormStateManger.h"
 #include "frame/Config.h"
@@ -31,7 +31,7 @@
 #include "playerdata/UserData.h"
 #include "playerdata/UserDataManager.h"
 #include "playerdata/UserDataUploader.h"
-#include "services/analytics/TaLogEventArgs.h"
+#include "services/ServiceEvents.h"
 #include "support/BoardHarness.h"
 
 #include <gtest/gtest.h>

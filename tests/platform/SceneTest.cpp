@@ -2,6 +2,7 @@
 #include "platform/scene/World.h"
 #include "support/GameHarness.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -139,4 +140,168 @@ TEST(Scene, TransformFollowsParent) {
     EXPECT_EQ(child->transform().position(), (Engine::Vec3{12, 22, 0}));
     child->transform().SetPosition({0, 0, 0});
     EXPECT_EQ(child->transform().localPosition, (Engine::Vec3{-5, -10, 0}));
+}
+
+namespace {
+
+std::vector<std::string> g_frameCalls;
+
+// Records its per-frame calls by name; each kind can be switched off to stand for a behaviour without it.
+class FrameRecorder : public Engine::Behaviour {
+public:
+    void Update() override { g_frameCalls.push_back(gameObject()->name() + ".Update"); }
+    void LateUpdate() override { g_frameCalls.push_back(gameObject()->name() + ".LateUpdate"); }
+};
+class LateOnly : public Engine::Behaviour {
+public:
+    void LateUpdate() override { g_frameCalls.push_back(gameObject()->name() + ".LateUpdate"); }
+};
+class StartOnly : public Engine::Behaviour {
+public:
+    void Start() override { g_frameCalls.push_back(gameObject()->name() + ".Start"); }
+};
+
+} // namespace
+
+// The kept active state of an object deep in a tree follows every change above it: its parent or grandparent
+// switched off and on, a move under an inactive parent and back out, and its own switch while a parent is off.
+TEST(Scene, ActiveStateFollowsEveryChangeAboveTheObject) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject* top, GameObject* middle, GameObject* leaf, GameObject* elsewhere)> change;
+        bool active;
+        std::vector<std::string> calls; // of the leaf's behaviour, in the change
+    };
+    const Case cases[] = {
+        {"grandparent off",
+         [](GameObject* top, auto*, auto*, auto*) { top->SetActive(false); },
+         false,
+         {"Leaf.OnDisable"}},
+        {"grandparent off and on",
+         [](GameObject* top, auto*, auto*, auto*) {
+             top->SetActive(false);
+             top->SetActive(true);
+         },
+         true,
+         {"Leaf.OnDisable", "Leaf.OnEnable"}},
+        {"parent off",
+         [](auto*, GameObject* middle, auto*, auto*) { middle->SetActive(false); },
+         false,
+         {"Leaf.OnDisable"}},
+        {"moved under an inactive object",
+         [](auto*, auto*, GameObject* leaf, GameObject* elsewhere) { leaf->SetParent(elsewhere); },
+         false,
+         {"Leaf.OnDisable"}},
+        {"moved under an inactive object and back",
+         [](auto*, GameObject* middle, GameObject* leaf, GameObject* elsewhere) {
+             leaf->SetParent(elsewhere);
+             leaf->SetParent(middle);
+         },
+         true,
+         {"Leaf.OnDisable", "Leaf.OnEnable"}},
+        {"switched off while its parent is off, then the parent on",
+         [](auto*, GameObject* middle, GameObject* leaf, auto*) {
+             middle->SetActive(false);
+             leaf->SetActive(false);
+             middle->SetActive(true);
+         },
+         false,
+         {"Leaf.OnDisable"}},
+        {"grandparent off, parent off, grandparent on",
+         [](GameObject* top, GameObject* middle, auto*, auto*) {
+             top->SetActive(false);
+             middle->SetActive(false);
+             top->SetActive(true);
+         },
+         false,
+         {"Leaf.OnDisable"}},
+    };
+    for (const Case& c : cases) {
+        GameHarness h(EmptyWorld());
+        auto* top = GameObject::Create("Top");
+        auto* middle = GameObject::Create("Middle", top);
+        auto* leaf = GameObject::Create("Leaf", middle);
+        auto* below = GameObject::Create("Below", leaf);
+        auto* elsewhere = GameObject::Create("Elsewhere");
+        elsewhere->SetActive(false);
+        auto* recorder = leaf->AddComponent<Recorder>();
+        h.Step();
+        g_calls.clear();
+        const int before = recorder->updates;
+
+        c.change(top, middle, leaf, elsewhere);
+        EXPECT_EQ(g_calls, c.calls) << c.name;
+        EXPECT_EQ(leaf->activeInHierarchy(), c.active) << c.name;
+        EXPECT_EQ(below->activeInHierarchy(), c.active) << c.name << ": the object below follows";
+        EXPECT_EQ(recorder->isActiveAndEnabled(), c.active) << c.name;
+        h.Step();
+        EXPECT_EQ(recorder->updates, before + (c.active ? 1 : 0)) << c.name;
+        EXPECT_EQ(GameObject::Find("Top/Middle/Leaf/Below") != nullptr,
+                  c.active && below->parent() == leaf && leaf->parent() == middle)
+            << c.name;
+    }
+}
+
+// Per-frame calls keep the order the behaviours were made in, through destruction and new behaviours, for
+// behaviours with and without calls of their own.
+TEST(Scene, FrameCallsKeepCreationOrderThroughDestruction) {
+    g_frameCalls.clear();
+    GameHarness h(EmptyWorld());
+    GameObject::Create("A")->AddComponent<FrameRecorder>();
+    auto* b = GameObject::Create("B");
+    b->AddComponent<FrameRecorder>();
+    GameObject::Create("C")->AddComponent<StartOnly>();
+    GameObject::Create("D")->AddComponent<LateOnly>();
+    GameObject::Create("E")->AddComponent<FrameRecorder>();
+    h.Step();
+    EXPECT_EQ(g_frameCalls, (std::vector<std::string>{"C.Start", "A.Update", "B.Update", "E.Update", "A.LateUpdate",
+                                                      "B.LateUpdate", "D.LateUpdate", "E.LateUpdate"}));
+    GameObject::Destroy(b);
+    h.Step();
+    GameObject::Create("F")->AddComponent<FrameRecorder>();
+    auto* g = GameObject::Create("G");
+    g->AddComponent<StartOnly>();
+    g->SetActive(false);
+    g_frameCalls.clear();
+    h.Step();
+    EXPECT_EQ(g_frameCalls, (std::vector<std::string>{"A.Update", "E.Update", "F.Update", "A.LateUpdate",
+                                                      "D.LateUpdate", "E.LateUpdate", "F.LateUpdate"}));
+    g_frameCalls.clear();
+    g->SetActive(true);
+    h.Step();
+    EXPECT_EQ(g_frameCalls.front(), "G.Start") << "a behaviour made inactive starts when it first becomes active";
+}
+
+// Destroying many objects at once, siblings and whole subtrees, leaves the others whole and in order.
+TEST(Scene, DestroyingManyObjectsLeavesTheRestInOrder) {
+    GameHarness h(EmptyWorld());
+    const std::size_t before = World::Get().ObjectCount();
+    auto* board = GameObject::Create("Board");
+    std::vector<GameObject*> cells;
+    for (int i = 0; i < 60; ++i) {
+        cells.push_back(GameObject::Create("Cell" + std::to_string(i), board));
+        GameObject::Create("Bubble", cells.back())->AddComponent<Recorder>();
+    }
+    h.Step();
+    for (int i = 0; i < 60; i += 2) {
+        GameObject::Destroy(cells[static_cast<std::size_t>(i)]);
+    }
+    GameObject::Destroy(cells[1]->children().front()->GetComponent<Recorder>());
+    h.Step();
+    std::vector<std::string> left;
+    for (GameObject* c : board->children()) {
+        left.push_back(c->name());
+    }
+    std::vector<std::string> expected;
+    for (int i = 1; i < 60; i += 2) {
+        expected.push_back("Cell" + std::to_string(i));
+    }
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(World::Get().ObjectCount(), before + 1 + 30 * 2);
+    EXPECT_EQ(cells[1]->children().front()->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(World::Get().FindObjectOfType<Recorder>()->gameObject(), cells[3]->children().front());
+    GameObject::Destroy(board);
+    h.Step();
+    EXPECT_EQ(World::Get().ObjectCount(), before);
+    EXPECT_EQ(World::Get().FindObjectOfType<Recorder>(), nullptr);
 }

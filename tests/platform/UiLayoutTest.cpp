@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -312,5 +313,86 @@ TEST(UiLayout, FilledAndGreyedImagesDrawTheRightPartOfTheirSprite) {
             EXPECT_NEAR(g, want.g, 3) << c.name << " at " << p.x << "," << p.y;
             EXPECT_NEAR(b, want.b, 3) << c.name << " at " << p.x << "," << p.y;
         }
+    }
+}
+
+// A tree whose parents change after it was laid out ends where a tree built in the changed shape lies: the
+// children of a resized, re-anchored, re-pivoted or moved parent (or grandparent, or one switched off
+// meanwhile) keep their anchored positions.
+TEST(UiLayout, ChangedParentsPlaceTheirChildrenAsATreeBuiltThatWay) {
+    struct Case {
+        const char* name;
+        std::function<void(RectTransform& outer, RectTransform& inner)> change;
+        bool offMeanwhile = false;
+    };
+    const std::vector<Case> cases = {
+        {"inner grows",
+         [](RectTransform&, RectTransform& inner) {
+             inner.sizeDelta = inner.sizeDelta + Vec2{40, 90};
+         }},
+        {"inner stretches",
+         [](RectTransform&, RectTransform& inner) {
+             inner.anchorMin = {0, 0};
+             inner.anchorMax = {1, 0.5f};
+         }},
+        {"inner pivot moves",
+         [](RectTransform&, RectTransform& inner) {
+             inner.pivot = {0, 1};
+         }},
+        {"outer shrinks",
+         [](RectTransform& outer, RectTransform&) {
+             outer.sizeDelta = {300, 420};
+         }},
+        {"outer moves",
+         [](RectTransform& outer, RectTransform&) {
+             outer.SetAnchoredPosition({-30, 55});
+         }},
+        {"inner resized while switched off",
+         [](RectTransform&, RectTransform& inner) {
+             inner.sizeDelta = {10, 200};
+         },
+         true},
+    };
+    struct Tree {
+        GameObject* outer;
+        GameObject* inner;
+        GameObject* corner;
+        GameObject* leaf;
+    };
+    const auto build = [](GameObject* canvas, const std::string& tag, const Case* changeFirst) {
+        Tree t{};
+        t.outer = MakeNode(tag + "outer", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 600});
+        t.inner = MakeNode(tag + "inner", t.outer, {0.25f, 0.25f}, {0.75f, 0.75f}, {0.5f, 0.5f}, {5, -5}, {20, 0});
+        if (changeFirst != nullptr) {
+            changeFirst->change(*RectOf(t.outer), *RectOf(t.inner));
+        }
+        t.corner = MakeNode(tag + "corner", t.inner, {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {50, 30});
+        t.leaf = MakeNode(tag + "leaf", t.corner, {0, 0}, {1, 0}, {0.5f, 0}, {0, 4}, {-6, 12});
+        return t;
+    };
+    for (const Case& c : cases) {
+        GameHarness h(Bare());
+        Screen::SetSize(540, 960);
+        GameObject* canvas = MakeCanvas("Canvas", 0);
+        const Tree changed = build(canvas, "changed ", nullptr);
+        h.Step(1);
+        if (c.offMeanwhile) {
+            changed.inner->SetActive(false);
+            h.Step(1);
+        }
+        c.change(*RectOf(changed.outer), *RectOf(changed.inner));
+        h.Step(1);
+        if (c.offMeanwhile) {
+            changed.inner->SetActive(true);
+            h.Step(1);
+        }
+        const Tree fresh = build(canvas, "fresh ", &c);
+        h.Step(1);
+        for (auto [got, want] : {std::pair{changed.corner, fresh.corner}, std::pair{changed.leaf, fresh.leaf}}) {
+            ExpectBox(ScreenBox(got, CameraView::Default()), ScreenBox(want, CameraView::Default()),
+                      std::string(c.name) + ": " + want->name());
+        }
+        EXPECT_NEAR(RectOf(changed.corner)->anchoredPosition().x, -10, 1e-3f) << c.name;
+        EXPECT_NEAR(RectOf(changed.corner)->anchoredPosition().y, -20, 1e-3f) << c.name;
     }
 }

@@ -1,18 +1,15 @@
 #include "forms/FormsWorld.h"
 
-#include "map/MainFormRefreshEventArgs.h"
 #include "platform/core/Application.h"
 #include "platform/sdk/SdkServices.h"
 #include "platform/sdk/TestGameSignIn.h"
 #include "platform/ui/Button.h"
 #include "playerdata/AccountLoginSuccessForm.h"
-#include "playerdata/AccountRefreshEventArgs.h"
 #include "playerdata/GoogleConnectingForm.h"
 #include "playerdata/KVGooglePlayHelper.h"
 #include "playerdata/LoginForm.h"
-#include "playerdata/LoginSuccessEventArgs.h"
+#include "playerdata/PlayerDataEvents.h"
 #include "playerdata/UserDataManager.h"
-#include "services/social/ConnectFacebookFormCloseEventArgs.h"
 
 #include <gtest/gtest.h>
 

@@ -45,9 +45,14 @@ TEST(AccountDeletionGrace, DaysLeftCountWholeDaysTowardZero) {
         {7 * kDay - 1, nullptr, 1},
         {-(kDay + 12 * hour), nullptr, 8},
         {-(kDay - 1), nullptr, 7},
-        {0, "0", AccountManager::LeftDelDays(kNow, "0")},
-        {0, "12abc", AccountManager::LeftDelDays(kNow, "0")},
-        {0, "", AccountManager::LeftDelDays(kNow, "0")},
+        // A stamp of 0 is 19675 whole days before kNow; a text that is not a decimal integer counts as 0.
+        {0, "0", -19668},
+        {0, "12abc", -19668},
+        {0, "", -19668},
+        {0, "1699956000 ", -19668},
+        {0, "-86400", -19669},
+        // More than 2^31 seconds back wraps to a negative 32-bit difference, which counts as days ahead.
+        {0, "-500000000", 24254},
     };
     EXPECT_LE(AccountManager::LeftDelDays(kNow, "0"), 0) << "a stamp of 0 has always run out";
     for (const auto& c : cases) {

@@ -278,3 +278,37 @@ TEST_F(SaveModel, KeyedReadsAreNotSupported) {
 }
 
 } // namespace
+
+// The save text is the JSON library's own compact form of the save (members by name, texts escaped as the
+// library does), so any version that wrote the save with the library reads and writes the same bytes.
+TEST_F(SaveModel, TheSaveTextIsTheLibrarysCompactFormOfTheSave) {
+    struct Case {
+        const char* name;
+        std::string text;
+        float position;
+    };
+    const Case cases[] = {
+        {"plain", "fb-99", -412.75f},
+        {"quotes and back slashes", "a\"b\\c", 0.1f},
+        {"control characters", std::string("tab\there\nnew\x01line", 19), 1e-7f},
+        {"accents and emoji", "Zoë \xF0\x9F\x98\x80", 123456.789f},
+        {"broken UTF-8", "ok\xC3(\xFF", -0.0f},
+        {"empty", "", 3e9f},
+    };
+    for (const Case& c : cases) {
+        json save = FullSave();
+        save["facebookId"] = json::parse(json(c.text).dump(-1, ' ', false, json::error_handler_t::replace));
+        save["achievement"] = {{c.text.empty() ? "k" : c.text, c.text}, {"2", "x"}};
+        save["userMapData"]["bubbleContentPositionY"] = c.position;
+        auto loaded = UserData::Deserialize(save.dump(-1, ' ', false, json::error_handler_t::replace));
+        ASSERT_NE(loaded, nullptr) << c.name;
+        const std::string text = loaded->Serialize();
+        const json parsed = json::parse(text);
+        EXPECT_EQ(text, parsed.dump(-1, ' ', false, json::error_handler_t::replace)) << c.name;
+        EXPECT_EQ(parsed["achievement"].size(), 2u) << c.name;
+        EXPECT_FLOAT_EQ(parsed["userMapData"]["bubbleContentPositionY"].get<float>(), c.position) << c.name;
+        auto again = UserData::Deserialize(text);
+        ASSERT_NE(again, nullptr) << c.name;
+        EXPECT_EQ(again->Serialize(), text) << c.name << ": a second write changes nothing";
+    }
+}

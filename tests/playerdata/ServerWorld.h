@@ -4,7 +4,6 @@
 #pragma once
 
 #include "frame/GameSettings.h"
-#include "map/MainFormRefreshEventArgs.h"
 #include "platform/codec/Base64.h"
 #include "platform/core/Application.h"
 #include "platform/core/Device.h"
@@ -18,9 +17,7 @@
 #include "platform/sdk/TestGameSignIn.h"
 #include "platform/sdk/TestSocialSignIn.h"
 #include "playerdata/AccountDialogs.h"
-#include "playerdata/AccountRefreshEventArgs.h"
-#include "playerdata/CheckUserDataEventArgs.h"
-#include "playerdata/UnDeleteAccountEventArgs.h"
+#include "playerdata/PlayerDataEvents.h"
 #include "playerdata/UserDataManager.h"
 #include "playerdata/UserDataUploader.h"
 #include "support/GameHarness.h"

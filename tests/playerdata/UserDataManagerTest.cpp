@@ -1,10 +1,10 @@
 #include "SaveWorld.h"
 
-#include "map/UpdateGoldEventArgs.h"
 #include "platform/core/Device.h"
 #include "platform/storage/SaveSerializer.h"
+#include "playerdata/PlayerDataEvents.h"
 #include "playerdata/UserAllDataManager.h"
-#include "services/analytics/TaLogEventArgs.h"
+#include "services/ServiceEvents.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // The road of the request ends as a failure (or as the success the server's status reports), the engine
 // keeps running, the save and the server's copies lose nothing, and the same road works again once the
 // server answers properly.
-#include "frame/CheckForceUpdateEventArgs.h"
+#include "frame/FrameEvents.h"
 #include "frame/GameManager.h"
 #include "frame/GameSettings.h"
 #include "frame/NetworkConfig.h"
@@ -19,9 +19,7 @@
 #include "platform/scene/World.h"
 #include "playerdata/AccountDialogs.h"
 #include "playerdata/AccountManager.h"
-#include "playerdata/AccountRefreshEventArgs.h"
-#include "playerdata/CheckUserDataEventArgs.h"
-#include "playerdata/UnDeleteAccountEventArgs.h"
+#include "playerdata/PlayerDataEvents.h"
 #include "playerdata/UserAllDataManager.h"
 #include "playerdata/UserDataManager.h"
 #include "playerdata/UserDataNetwork.h"

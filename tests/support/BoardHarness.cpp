@@ -1,20 +1,7 @@
 #include "support/BoardHarness.h"
 
+#include "board/BoardEvents.h"
 #include "board/Bubble.h"
-#include "board/GameFormBallNumChangeEventArgs.h"
-#include "board/GameFormChargeSkillEventArgs.h"
-#include "board/GameFormCollectAnimalEventArgs.h"
-#include "board/GameFormCollectStarEventArgs.h"
-#include "board/GameFormEmptyAllSkillsEventArgs.h"
-#include "board/GameFormFillSkillEventArgs.h"
-#include "board/GameFormGameEndEventArgs.h"
-#include "board/GameFormMoveBubbleEventArgs.h"
-#include "board/GameFormPurchaseContinueEventArgs.h"
-#include "board/GameFormSetBallNumEventArgs.h"
-#include "board/GameFormShootLaunchBubbleEventArgs.h"
-#include "board/GameFormShowComboEventArgs.h"
-#include "board/GameFormShowDeathEventArgs.h"
-#include "board/GameFormShowExtraScoreEventArgs.h"
 #include "board/GameLogic.h"
 #include "board/LevelData.h"
 #include "forms/MaskForm.h"
@@ -35,11 +22,14 @@
 #include "platform/framework/UIComponent.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Sprite.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <numbers>
 #include <set>
 
 namespace Plinthra::Test {
@@ -280,6 +270,65 @@ bool BoardHarness::Swap() {
     l.AddBubble(old);
     l.LaunchBubbleEnd();
     return true;
+}
+
+Engine::Vec2 BoardHarness::LauncherScreenPoint() const {
+    const KP::Bubble* ready = logic().ReadyBubble();
+    if (ready == nullptr || form() == nullptr) {
+        return {};
+    }
+    auto* canvas = form()->gameObject()->GetComponent<Engine::Canvas>();
+    return canvas != nullptr ? canvas->rootCanvas()->view().WorldToScreen(ready->transform().position())
+                             : Engine::CameraView::Default().WorldToScreen(ready->transform().position());
+}
+
+Engine::Vec2 BoardHarness::AimPoint(float degrees, float distance) const {
+    const Engine::Vec2 p = LauncherScreenPoint();
+    const double a = static_cast<double>(degrees) * std::numbers::pi / 180.0;
+    // Screen y grows downwards.
+    return {p.x + static_cast<float>(std::sin(a)) * distance, p.y - static_cast<float>(std::cos(a)) * distance};
+}
+
+std::map<std::pair<int, int>, Engine::Vec2> BoardHarness::ReachableByAim(float stepDegrees) const {
+    std::map<std::pair<int, int>, Engine::Vec2> cells;
+    const KP::GameForm* screen = form();
+    if (screen == nullptr || !(stepDegrees > 0.0f)) {
+        return cells;
+    }
+    const auto steps = static_cast<int>(2.0f * KP::GameForm::kMaxAimAngle / stepDegrees);
+    for (int i = 0; i <= steps; ++i) {
+        const float degrees = -KP::GameForm::kMaxAimAngle + static_cast<float>(i) * stepDegrees;
+        const Engine::Vec2 at = AimPoint(degrees);
+        if (const KP::AimPath path = screen->TraceAim(at); path.ok) {
+            cells.emplace(std::pair{path.row, path.col}, at);
+        }
+    }
+    return cells;
+}
+
+bool BoardHarness::AimAndRelease(const std::vector<Engine::Vec2>& screenPath, int maxFrames) {
+    if (screenPath.empty() || form() == nullptr) {
+        return false;
+    }
+    const int before = logic().BallNum();
+    m_game->PointerDown(screenPath.front().x, screenPath.front().y);
+    m_game->Step(1);
+    for (std::size_t i = 1; i < screenPath.size(); ++i) {
+        m_game->PointerMove(screenPath[i].x, screenPath[i].y);
+        m_game->Step(1);
+    }
+    m_game->PointerUp(screenPath.back().x, screenPath.back().y);
+    m_game->Step(1);
+    if (logic().BallNum() >= before) {
+        return false;
+    }
+    const bool landed = m_game->StepUntil(
+        [&] {
+            const KP::GameForm* screen = form();
+            return screen == nullptr || (!screen->ShotFlying() && !logic().BubbleShot);
+        },
+        maxFrames);
+    return landed && Settle(maxFrames);
 }
 
 std::string Describe(const KP::Bubble* bubble) {

@@ -8,6 +8,7 @@
 #include "support/GameHarness.h"
 
 #include "platform/framework/GameEvent.h"
+#include "platform/scene/Transform.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Korvani::Plinthra {
@@ -69,6 +71,17 @@ public:
     void AttachShot(int row, int col);
     // The swap button; false when the swap is refused.
     bool Swap();
+
+    // The player's shot through the interface: a press at the first screen point, drags through the rest,
+    // the release at the last; then steps until the shot has landed and the board has settled. False when no
+    // shot left the launcher or it did not settle.
+    bool AimAndRelease(const std::vector<Engine::Vec2>& screenPath, int maxFrames = 900);
+    // The screen point of the ready bubble.
+    [[nodiscard]] Engine::Vec2 LauncherScreenPoint() const;
+    // A screen point `distance` pixels from the ready bubble at `degrees` from straight up (positive: right).
+    [[nodiscard]] Engine::Vec2 AimPoint(float degrees, float distance = 300.0f) const;
+    // Cells a release can reach now, each with a screen point that aims there (a sweep of aims).
+    [[nodiscard]] std::map<std::pair<int, int>, Engine::Vec2> ReachableByAim(float stepDegrees = 0.25f) const;
 
     // Codes of the board row by row ("type:colour" per cell, "." for none), and of the shooter queue.
     [[nodiscard]] std::string BoardText() const;

@@ -15,7 +15,7 @@ namespace Korvani::Plinthra {
 namespace {
 namespace fs = std::filesystem;
 
-const fs::path kShippedLevels = fs::path(__FILE__).parent_path().parent_path().parent_path() / "content" / "levels";
+const fs::path kShippedLevels = fs::path(PLINTHRA_SOURCE_DIR) / "content" / "levels";
 
 BoardView Board(const std::vector<std::string>& rows) {
     BoardView view;

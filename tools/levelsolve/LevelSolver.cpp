@@ -437,7 +437,10 @@ SolveRun LevelSolver::PlayOnce(const LevelData& level, std::uint64_t seed) {
             break;
         }
         const BoardView view = Snapshot();
-        const std::vector<GridPos> cells = ReachableCells(view);
+        std::vector<GridPos> cells = ReachableCells(view);
+        // Only cells that some aim of the real guide line ends at can be chosen.
+        const auto aimable = m_board->ReachableByAim(0.5f);
+        std::erase_if(cells, [&](const GridPos& p) { return !aimable.contains({p.row, p.col}); });
         if (cells.empty()) {
             break;
         }

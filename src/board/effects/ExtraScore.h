@@ -2,6 +2,7 @@
 // and removes itself. A bonus of 0 or less removes it at once.
 #pragma once
 
+#include "frame/SoundId.h"
 #include "platform/scene/Behaviour.h"
 
 #include <string_view>
@@ -15,7 +16,7 @@ namespace Korvani::Plinthra {
 
 class ExtraScore : public Engine::Behaviour {
 public:
-    static constexpr int kShowSound = 10;
+    static constexpr UISoundId kShowSound = UISoundId::MatchBonus;
 
     Engine::WeakRef<Engine::Image> sprite;
     Engine::WeakRef<Engine::Label> text;

@@ -2,6 +2,7 @@
 // removes itself and calls back.
 #pragma once
 
+#include "frame/SoundId.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Transform.h"
 
@@ -15,7 +16,7 @@ namespace Korvani::Plinthra {
 
 class StartBooster : public Engine::Behaviour {
 public:
-    static constexpr int kFlySound = 48;
+    static constexpr UISoundId kFlySound = UISoundId::BoosterFly;
 
     Engine::WeakRef<Engine::CanvasGroup> cg;
 

@@ -4,7 +4,7 @@
 #include "frame/PreloadConfig.h"
 #include "frame/procedure/ProcedureLogin.h"
 #include "frame/procedure/StartupProgress.h"
-#include "playerdata/CheckUserDataEventArgs.h"
+#include "playerdata/PlayerDataEvents.h"
 #include "playerdata/UserDataNetwork.h"
 #include "playerdata/UserDataRecover.h"
 #include "services/analytics/DataAnalyticsManager.h"

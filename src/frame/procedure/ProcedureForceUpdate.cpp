@@ -1,13 +1,13 @@
 #include "frame/procedure/ProcedureForceUpdate.h"
 
 #include "forms/UIExtension.h"
-#include "frame/CheckForceUpdateEventArgs.h"
+#include "frame/FrameEvents.h"
 #include "frame/GameEntry.h"
 #include "frame/GameManager.h"
 #include "frame/PreloadConfig.h"
 #include "frame/procedure/ProcedurePreloadTable.h"
 #include "frame/procedure/StartupProgress.h"
-#include "map/ForceUpdateFormCloseEventArgs.h"
+#include "map/MapEvents.h"
 
 namespace Korvani::Plinthra {
 

@@ -9,7 +9,7 @@ namespace Korvani::Plinthra {
 
 class ProcedureForceUpdate : public ProcedureBase {
 public:
-    [[nodiscard]] bool UseNativeDialog() const override { return false; }
+    [[nodiscard]] bool UseNativeDialog() const override { return true; }
     void OnEnter(Framework::ProcedureOwner& owner) override;
     void OnUpdate(Framework::ProcedureOwner& owner, float elapseSeconds, float realElapseSeconds) override;
     void OnLeave(Framework::ProcedureOwner& owner, bool isShutdown) override;

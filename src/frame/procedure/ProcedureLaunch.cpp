@@ -1,10 +1,10 @@
 #include "frame/procedure/ProcedureLaunch.h"
 
+#include "frame/DebugUtils.h"
 #include "frame/GameEntry.h"
 #include "frame/SoundExtension.h"
 #include "frame/TimerHelper.h"
 #include "frame/procedure/ProcedureSplash.h"
-#include "platform/core/Log.h"
 #include "platform/framework/CoreComponents.h"
 #include "platform/framework/SettingComponent.h"
 #include "services/SdkManager.h"
@@ -43,11 +43,11 @@ void ProcedureLaunch::InitLanguageSettings() {
     auto* localization = GameEntry::Localization;
     auto* setting = GameEntry::Setting;
     if (localization == nullptr || setting == nullptr) {
-        Engine::Log::Error("Procedure", "Launch: localisation or settings component missing");
+        DebugUtils::Error("Procedure", "Launch: localisation or settings component missing");
         return;
     }
     if (base != nullptr && base->editorResourceMode && base->editorLanguage != Framework::Language::Unspecified) {
-        Engine::Log::Info("Procedure", "Launch: editor language " +
+        DebugUtils::Debug("Procedure", "Launch: editor language " +
                                            std::string(Framework::ToString(base->editorLanguage)) + " kept");
         return;
     }
@@ -57,16 +57,16 @@ void ProcedureLaunch::InitLanguageSettings() {
         if (auto parsed = Framework::ParseLanguage(stored)) {
             language = *parsed;
         } else {
-            Engine::Log::Warning("Procedure", "Launch: stored language '" + stored + "' is unknown");
+            DebugUtils::Warning("Procedure", "Launch: stored language '" + stored + "' is unknown");
         }
     }
     if (!IsSupported(language)) {
         language = Framework::Language::English;
         setting->SetString(kLanguageSetting, "English");
-        setting->Save();
+        setting->SaveAtEndOfFrame();
     }
     localization->language = language;
-    Engine::Log::Info("Procedure", "Launch: language " + std::string(Framework::ToString(language)));
+    DebugUtils::Info("Procedure", "Launch: language " + std::string(Framework::ToString(language)));
 }
 
 std::string ProcedureLaunch::VariantOf(Framework::Language language) {
@@ -87,14 +87,14 @@ std::string ProcedureLaunch::VariantOf(Framework::Language language) {
 void ProcedureLaunch::InitCurrentVariant() {
     auto* base = GameEntry::Base;
     if (base != nullptr && base->editorResourceMode) {
-        Engine::Log::Info("Procedure", "Launch: editor resource mode, no variant");
+        DebugUtils::Debug("Procedure", "Launch: editor resource mode, no variant");
         return;
     }
     if (GameEntry::Resource == nullptr || GameEntry::Localization == nullptr) {
         return;
     }
     GameEntry::Resource->currentVariant = VariantOf(GameEntry::Localization->language);
-    Engine::Log::Info("Procedure", "Launch: variant " + GameEntry::Resource->currentVariant);
+    DebugUtils::Debug("Procedure", "Launch: variant " + GameEntry::Resource->currentVariant);
 }
 
 void ProcedureLaunch::InitSoundSettings() {
@@ -112,7 +112,7 @@ void ProcedureLaunch::InitSoundSettings() {
         SoundExtension::Mute(name, setting->GetBool("Setting." + name + "Muted", false));
         SoundExtension::SetVolume(name, setting->GetFloat("Setting." + name + "Volume", volume));
     }
-    Engine::Log::Info("Procedure", "Launch: sound settings applied");
+    DebugUtils::Debug("Procedure", "Launch: sound settings applied");
 }
 
 } // namespace Korvani::Plinthra

@@ -4,7 +4,7 @@
 #include "frame/GameEntry.h"
 #include "frame/procedure/ProcedureLoadMainScene.h"
 #include "frame/procedure/StartupFailure.h"
-#include "playerdata/LoginSuccessEventArgs.h"
+#include "playerdata/PlayerDataEvents.h"
 
 namespace Korvani::Plinthra {
 

@@ -3,10 +3,9 @@
 #include "frame/DebugUtils.h"
 #include "frame/LanguageManager.h"
 #include "frame/procedure/ProcedureForceUpdate.h"
-#include "platform/core/Log.h"
 #include "playerdata/AccountManager.h"
 #include "playerdata/KVAppleHelper.h"
-#include "playerdata/UnDeleteAccountEventArgs.h"
+#include "playerdata/PlayerDataEvents.h"
 
 namespace Korvani::Plinthra {
 
@@ -15,7 +14,7 @@ void ProcedurePreload::OnEnter(Framework::ProcedureOwner& owner) {
     _ProcedureOwner = &owner;
     _isEndProcedure = false;
     m_waitingUndelete = false;
-    Engine::Log::Info("Procedure", "Preload: entered");
+    DebugUtils::Debug("Procedure", "Preload: entered");
     m_subscriptions.On<UnDeleteAccountEventArgs>([this](void*, UnDeleteAccountEventArgs&) {
         if (m_waitingUndelete) {
             m_waitingUndelete = false;

@@ -1,8 +1,8 @@
 #include "frame/procedure/ProcedureSplash.h"
 
+#include "frame/DebugUtils.h"
 #include "frame/GameEntry.h"
 #include "frame/procedure/ProcedurePreload.h"
-#include "platform/core/Log.h"
 #include "platform/framework/CoreComponents.h"
 
 namespace Korvani::Plinthra {
@@ -14,7 +14,7 @@ void ProcedureSplash::OnUpdate(Framework::ProcedureOwner& owner, float elapseSec
         GameEntry::Resource != nullptr && GameEntry::Resource->resourceMode == Framework::ResourceMode::Package;
     if (!editor && !package) {
         // The updatable resource modes are not shipped: the game always runs its resources from the build.
-        Engine::Log::Error("Procedure", "Splash: unsupported resource mode; continuing with the built-in resources");
+        DebugUtils::Error("Procedure", "Splash: unsupported resource mode; continuing with the built-in resources");
     }
     ChangeState<ProcedurePreload>(owner);
 }

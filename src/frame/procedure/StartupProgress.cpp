@@ -1,6 +1,6 @@
 #include "frame/procedure/StartupProgress.h"
 
-#include "forms/LoadingFormUpdateProgressEventArgs.h"
+#include "forms/FormEvents.h"
 #include "frame/PreloadConfig.h"
 #include "platform/framework/GameEvent.h"
 

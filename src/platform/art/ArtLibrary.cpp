@@ -61,6 +61,7 @@ void ArtLibrary::Clear() {
     m_index.clear();
     m_recipes.clear();
     m_images.clear();
+    m_undrawn.clear();
     m_textures.clear();
     m_failures.clear();
     m_scale = 0;
@@ -182,8 +183,34 @@ std::optional<ArtCanvas> ArtLibrary::DrawNested(std::string_view key, int w, int
     return DrawEntry(*entry, entry->width, static_cast<float>(h) / scale, scale);
 }
 
+int ArtLibrary::DrawOnDemand(float scale) {
+    if (!(scale > 0) || !m_interpreter) {
+        return DrawAll(scale);
+    }
+    m_images.clear();
+    m_textures.clear();
+    m_failures.clear();
+    m_scale = scale;
+    m_images.resize(m_entries.size());
+    m_undrawn.assign(m_entries.size(), 1);
+    return 0;
+}
+
+void ArtLibrary::DrawPending(std::size_t index) const {
+    m_undrawn[index] = 0;
+    const ArtEntry& entry = m_entries[index];
+    try {
+        m_images[index] =
+            DrawEntry(entry, entry.width, entry.height, m_scale).ToImage(static_cast<std::uint32_t>(index));
+    } catch (const ArtRecipeError& e) {
+        Log::Error(kCategory, e.what());
+        m_images[index] = ArtCanvas(ArtPixels(entry.width, m_scale), ArtPixels(entry.height, m_scale)).ToImage();
+    }
+}
+
 int ArtLibrary::DrawAll(float scale) {
     m_images.clear();
+    m_undrawn.clear();
     m_textures.clear();
     m_failures.clear();
     m_scale = scale;
@@ -252,6 +279,9 @@ const ArtImage* ArtLibrary::Image(std::string_view key) const {
     const auto it = m_index.find(key);
     if (it == m_index.end() || it->second >= m_images.size()) {
         return nullptr;
+    }
+    if (it->second < m_undrawn.size() && m_undrawn[it->second] != 0) {
+        DrawPending(it->second);
     }
     return &m_images[it->second];
 }

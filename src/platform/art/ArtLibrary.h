@@ -51,6 +51,10 @@ public:
     // Draws every sprite at `scale` output pixels per game pixel, replacing earlier drawings and textures.
     // Returns the number of sprites that failed.
     int DrawAll(float scale);
+    // Forgets earlier drawings and textures; from now on each sprite is drawn at `scale` when it is first
+    // asked for, so a start-up pays only for what its screens show. Returns the number of sprites that
+    // cannot be drawn at all (a bad scale or no catalogue); a recipe that fails later is logged then.
+    int DrawOnDemand(float scale);
     // One sprite drawn alone at `scale`, without touching the library's images.
     [[nodiscard]] std::optional<ArtImage> DrawOne(std::string_view key, float scale, std::string* error) const;
 
@@ -75,6 +79,7 @@ public:
     [[nodiscard]] const std::vector<ColorF>& BoardColours() const noexcept { return m_boardColours; }
 
 private:
+    void DrawPending(std::size_t index) const;
     [[nodiscard]] ArtCanvas DrawEntry(const ArtEntry& entry, float width, float height, float scale) const;
     [[nodiscard]] std::optional<ArtCanvas> DrawNested(std::string_view key, int w, int h, std::string* error) const;
     void Clear();
@@ -86,7 +91,8 @@ private:
     std::vector<ArtEntry> m_entries;
     std::map<std::string, std::size_t, std::less<>> m_index;
     std::map<std::string, ArtRecipe, std::less<>> m_recipes;
-    std::vector<ArtImage> m_images; // by entry
+    mutable std::vector<ArtImage> m_images;      // by entry
+    mutable std::vector<std::uint8_t> m_undrawn; // by entry, while drawing on demand
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> m_textures;
     const Renderer* m_textureOwner = nullptr;
     std::uint64_t m_textureSession = 0;

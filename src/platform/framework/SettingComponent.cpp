@@ -1,6 +1,7 @@
 #include "platform/framework/SettingComponent.h"
 
 #include "platform/core/Log.h"
+#include "platform/scene/Runtime.h"
 
 #include <charconv>
 #include <sstream>
@@ -91,6 +92,41 @@ void SettingComponent::Awake() {
     }
     if (!m_helper->Load()) {
         Engine::Log::Warning("Setting", "settings could not be loaded; starting with defaults");
+    }
+}
+
+void SettingComponent::OnDestroy() {
+    SavePending();
+    if (m_saveHook != 0) {
+        if (Engine::Runtime* run = Engine::Runtime::Current()) {
+            run->RemoveHook(m_saveHook);
+        }
+        m_saveHook = 0;
+    }
+    FrameworkComponent::OnDestroy();
+}
+
+void SettingComponent::SaveAtEndOfFrame() {
+    Engine::Runtime* run = Engine::Runtime::Current();
+    if (run == nullptr) {
+        Save();
+        return;
+    }
+    m_savePending = true;
+    if (m_saveHook == 0) {
+        Engine::WeakRef<SettingComponent> self(this);
+        m_saveHook = run->AddHook(Engine::FramePhase::EndOfFrame, [self] {
+            if (SettingComponent* setting = self.Get()) {
+                setting->SavePending();
+            }
+        });
+    }
+}
+
+void SettingComponent::SavePending() {
+    if (m_savePending) {
+        m_savePending = false;
+        Save();
     }
 }
 

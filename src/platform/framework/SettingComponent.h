@@ -64,8 +64,15 @@ public:
     [[nodiscard]] ISettingHelper& Helper() noexcept { return *m_helper; }
 
     void Awake() override;
+    // A write still asked for is made before the store goes.
+    void OnDestroy() override;
 
+    // Writes now; false when the helper could not store the settings.
     bool Save() { return m_helper->Save(); }
+    // Asks for one write at the end of this frame, however many changes the frame makes; writes at once
+    // when no frame loop runs.
+    void SaveAtEndOfFrame();
+    [[nodiscard]] bool savePending() const noexcept { return m_savePending; }
     [[nodiscard]] bool HasSetting(const std::string& name) const { return m_helper->HasSetting(name); }
     bool RemoveSetting(const std::string& name) { return m_helper->RemoveSetting(name); }
     void RemoveAllSettings() { m_helper->RemoveAllSettings(); }
@@ -90,7 +97,11 @@ public:
     std::string settingHelperTypeName;
 
 private:
+    void SavePending();
+
     std::unique_ptr<ISettingHelper> m_helper;
+    bool m_savePending = false;
+    int m_saveHook = 0;
 };
 
 } // namespace Framework

@@ -66,30 +66,30 @@ struct PhysicsWorld::State : b2ContactListener {
         return it != live.end() ? it->second : nullptr;
     }
 
-    // Handlers may create or destroy bodies, so each one is looked up again right before its call.
+    // Handlers may create or destroy bodies, so each one is looked up again right before its call. The
+    // entries of a step go out ordered by the bodies' creation, not by the order Box2D found the contacts:
+    // that order follows the proxies the world reused, so a body touching two triggers at once would enter
+    // whichever one the world's history put first.
     void Deliver() {
         std::vector<Entry> entries;
         entries.swap(pending);
-        std::set<std::pair<std::uint64_t, std::uint64_t>> delivered; // (trigger body, entering body)
-        auto notify = [this, &delivered](std::uint64_t triggerId, std::uint64_t otherId) {
-            if (!delivered.insert({triggerId, otherId}).second) {
-                return;
+        std::set<std::pair<std::uint64_t, std::uint64_t>> ordered; // (trigger body, entering body)
+        for (const Entry& e : entries) {
+            if (e.aTrigger) {
+                ordered.insert({e.a, e.b});
             }
+            if (e.bTrigger) {
+                ordered.insert({e.b, e.a});
+            }
+        }
+        for (const auto& [triggerId, otherId] : ordered) {
             Body::Impl* trigger = Find(triggerId);
             Body::Impl* other = Find(otherId);
             if (trigger == nullptr || other == nullptr || !trigger->onEnter) {
-                return;
+                continue;
             }
             Body::EnterHandler handler = trigger->onEnter;
             handler(*other->owner);
-        };
-        for (const Entry& e : entries) {
-            if (e.aTrigger) {
-                notify(e.a, e.b);
-            }
-            if (e.bTrigger) {
-                notify(e.b, e.a);
-            }
         }
     }
 
@@ -266,6 +266,15 @@ void Body::SetMaterial(const PhysicsMaterial& material) {
             f->SetRestitution(material.bounciness);
         }
     }
+}
+
+PhysicsMaterial Body::material() const {
+    if (const b2Body* body = Live(m_impl)) {
+        if (const b2Fixture* f = body->GetFixtureList()) {
+            return {f->GetFriction(), f->GetRestitution()};
+        }
+    }
+    return {};
 }
 
 void Body::OnTriggerEnter(EnterHandler handler) {

@@ -62,9 +62,12 @@ public:
     // Applies to every shape of the body.
     void SetTrigger(bool trigger);
     void SetMaterial(const PhysicsMaterial& material);
+    // The material of the body's first shape (SetMaterial gives every shape the same); the default without one.
+    [[nodiscard]] PhysicsMaterial material() const;
 
     // Called after a step for each body that started to overlap one of this body's trigger shapes (or whose
-    // trigger shape started to overlap this body), once per pair and step.
+    // trigger shape started to overlap this body), once per pair and step; within a step, by the order the trigger
+    // bodies were made.
     using EnterHandler = std::function<void(Body& other)>;
     void OnTriggerEnter(EnterHandler handler);
 

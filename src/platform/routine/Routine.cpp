@@ -40,13 +40,11 @@ bool Ready(const Routine::WaitState& w) {
     return true;
 }
 
+// Entries are appended with rising ids and removed without reordering, so they stay sorted by id.
 Entry* Find(std::uint64_t id) {
-    for (auto& e : g_entries) {
-        if (e.id == id) {
-            return &e;
-        }
-    }
-    return nullptr;
+    const auto it = std::lower_bound(g_entries.begin(), g_entries.end(), id,
+                                     [](const Entry& e, std::uint64_t wanted) { return e.id < wanted; });
+    return it != g_entries.end() && it->id == id ? &*it : nullptr;
 }
 } // namespace
 

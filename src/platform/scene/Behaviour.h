@@ -5,6 +5,8 @@
 #include "platform/routine/Routine.h"
 #include "platform/scene/Object.h"
 
+#include <cstdint>
+
 namespace Engine {
 
 class GameObject;
@@ -39,9 +41,11 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The empty defaults tell the world that this behaviour needs no such call, so an idle behaviour costs
+    // nothing per frame.
+    virtual void Update() { m_emptyCalls |= kEmptyUpdate; }
+    virtual void FixedUpdate() { m_emptyCalls |= kEmptyFixedUpdate; }
+    virtual void LateUpdate() { m_emptyCalls |= kEmptyLateUpdate; }
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
@@ -50,6 +54,13 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    static constexpr std::uint8_t kEmptyUpdate = 1;
+    static constexpr std::uint8_t kEmptyFixedUpdate = 2;
+    static constexpr std::uint8_t kEmptyLateUpdate = 4;
+    static constexpr std::uint32_t kNoSlot = 0xffffffffu;
+    // Positions in the world's lists (all, not started, fixed step, update, late update).
+    std::uint32_t m_slots[5] = {kNoSlot, kNoSlot, kNoSlot, kNoSlot, kNoSlot};
+    std::uint8_t m_emptyCalls = 0;
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_enabledCalled = false;

@@ -19,6 +19,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     if (parent != nullptr) {
         object->m_parent = parent;
         object->m_scene = parent->m_scene;
+        object->m_activeInHierarchy = parent->m_activeInHierarchy;
         parent->m_children.push_back(object);
     }
     return object;
@@ -48,13 +49,15 @@ GameObject* GameObject::Find(std::string_view path) {
     return nullptr;
 }
 
-bool GameObject::activeInHierarchy() const noexcept {
-    for (const GameObject* o = this; o != nullptr; o = o->m_parent) {
-        if (!o->m_active) {
-            return false;
-        }
+void GameObject::RefreshHierarchyState() {
+    const bool state = m_active && (m_parent == nullptr || m_parent->m_activeInHierarchy);
+    if (state == m_activeInHierarchy) {
+        return; // the subtree below already agrees
     }
-    return true;
+    m_activeInHierarchy = state;
+    for (GameObject* child : m_children) {
+        child->RefreshHierarchyState();
+    }
 }
 
 void GameObject::SetActive(bool active) {
@@ -63,6 +66,7 @@ void GameObject::SetActive(bool active) {
     }
     bool wasActive = activeInHierarchy();
     m_active = active;
+    RefreshHierarchyState();
     bool isActive = activeInHierarchy();
     if (wasActive != isActive) {
         PropagateActivation(isActive);
@@ -118,6 +122,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         parent->m_children.push_back(this);
         m_scene = parent->m_scene;
     }
+    RefreshHierarchyState();
     if (worldPositionStays) {
         m_transform.SetPosition(world);
     }

@@ -6,6 +6,7 @@
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,7 +29,7 @@ public:
     [[nodiscard]] const std::string& name() const noexcept { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
     [[nodiscard]] bool activeSelf() const noexcept { return m_active; }
-    [[nodiscard]] bool activeInHierarchy() const noexcept;
+    [[nodiscard]] bool activeInHierarchy() const noexcept { return m_activeInHierarchy; }
     void SetActive(bool active);
 
     [[nodiscard]] GameObject* parent() const noexcept { return m_parent; }
@@ -110,9 +111,13 @@ private:
         }
     }
     void PropagateActivation(bool becameActive);
+    // Recomputes the kept hierarchy state of this subtree from the parent's.
+    void RefreshHierarchyState();
 
     std::string m_name;
     bool m_active = true;
+    bool m_activeInHierarchy = true;
+    std::uint32_t m_worldSlot = 0;
     int m_scene = 0;
     GameObject* m_parent = nullptr;
     std::vector<GameObject*> m_children;

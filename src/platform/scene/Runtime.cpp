@@ -66,6 +66,7 @@ bool Runtime::Init(std::string* error) {
         return false;
     }
     Prefs::Load();
+    Log::Info("Engine", "data folder " + DataFolder::Path().string() + " (the save, the settings and the logs)");
 
     if (m_options.render || !m_options.headless) {
         RendererOptions ro;
@@ -85,6 +86,7 @@ bool Runtime::Init(std::string* error) {
     m_initialised = true;
     m_quitting = false;
     m_shutDown = false;
+    m_hasFocus = true;
     return true;
 }
 
@@ -130,9 +132,11 @@ void Runtime::HandleEvents() {
     for (const auto& e : Input::FrameEvents()) {
         switch (e.type) {
         case InputEvent::Type::FocusGained:
+            m_hasFocus = true;
             world.BroadcastFocus(true);
             break;
         case InputEvent::Type::FocusLost:
+            m_hasFocus = false;
             world.BroadcastFocus(false);
             break;
         case InputEvent::Type::Paused:
@@ -190,10 +194,9 @@ void Runtime::Frame() {
     RunHooks(FramePhase::PreLateUpdate);
     world.RunLateUpdate();
 
-    if (m_renderer) {
-        m_renderer->BeginFrame(Color{18, 22, 40, 255});
-        RunHooks(FramePhase::Render);
-        m_renderer->EndFrame();
+    m_lastFrameDrawn = false;
+    if (m_options.drawEveryFrame || m_drawRequested) {
+        Draw();
     }
 
     RunHooks(FramePhase::EndOfFrame);
@@ -204,11 +207,28 @@ void Runtime::Frame() {
     }
 }
 
+void Runtime::Draw() {
+    if (!m_renderer) {
+        return;
+    }
+    m_drawRequested = false;
+    m_renderer->BeginFrame(Color{18, 22, 40, 255});
+    RunHooks(FramePhase::Render);
+    m_renderer->EndFrame();
+    m_lastFrameDrawn = true;
+}
+
 void Runtime::Quit() {
     if (m_quitting) {
         return;
     }
     m_quitting = true;
+    // A phone app always loses focus before it ends, and the game saves on that road; a desktop window that
+    // closes, the quit dialog and the end of a run of N frames take it too.
+    if (m_hasFocus) {
+        m_hasFocus = false;
+        World::Get().BroadcastFocus(false);
+    }
     World::Get().BroadcastQuit();
 }
 
@@ -216,6 +236,9 @@ int Runtime::Run(int maxFrames) {
     const bool paced = !m_options.headless && m_options.fixedDelta <= 0;
     for (int frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
         std::uint64_t start = SDL_GetPerformanceCounter();
+        if (frame + 1 == maxFrames) {
+            RequestDraw(); // the last frame is the one a screenshot shows
+        }
         Frame();
         if (m_quitting) {
             break;
@@ -232,10 +255,13 @@ int Runtime::Run(int maxFrames) {
     return 0;
 }
 
-bool Runtime::SaveScreenshot(const std::filesystem::path& file) const {
+bool Runtime::SaveScreenshot(const std::filesystem::path& file) {
     if (!m_renderer) {
         Log::Error("Engine", "no renderer: cannot write a screenshot");
         return false;
+    }
+    if (!m_lastFrameDrawn && m_initialised) {
+        Draw();
     }
     return m_renderer->SaveScreenshot(file);
 }

@@ -18,6 +18,7 @@ class Audio;
 struct RuntimeOptions {
     bool headless = true;
     bool render = true;               // headless runs may skip drawing entirely
+    bool drawEveryFrame = true;       // false: only frames asked for with RequestDraw are drawn
     bool audio = true;                // false forces the silent backend
     float fixedDelta = 0.0f;          // > 0: every frame advances exactly this much (repeatable runs)
     std::filesystem::path dataDir;    // empty: the platform's preference folder
@@ -42,13 +43,18 @@ public:
     bool LoadStartScene(const std::string& name);
     void Frame();
     // Runs frames until the game quits or `maxFrames` have run (negative: no limit). Returns the exit code.
+    // However the run ends (quit request, closed window, frame limit, Shutdown), a focused game first loses
+    // focus, then hears the quit.
     int Run(int maxFrames = -1);
     void Shutdown();
 
     [[nodiscard]] Renderer* renderer() const noexcept { return m_renderer.get(); }
     [[nodiscard]] Audio* audio() const noexcept { return m_audio.get(); }
     [[nodiscard]] const RuntimeOptions& options() const noexcept { return m_options; }
-    [[nodiscard]] bool SaveScreenshot(const std::filesystem::path& file) const;
+    // Writes the last frame drawn; a frame not drawn yet is drawn first.
+    [[nodiscard]] bool SaveScreenshot(const std::filesystem::path& file);
+    // Draws the next frame even when not every frame is drawn (the one a screenshot will show).
+    void RequestDraw() noexcept { m_drawRequested = true; }
 
     // Hooks of platform systems and the game's drawing; lower order runs first within a phase.
     using Hook = std::function<void()>;
@@ -62,6 +68,7 @@ public:
 
 private:
     void RunHooks(FramePhase phase);
+    void Draw();
     void HandleEvents();
     void Quit();
 
@@ -78,9 +85,12 @@ private:
     int m_nextHook = 1;
     double m_fixedAccumulator = 0;
     std::uint64_t m_lastTicks = 0;
+    bool m_drawRequested = false;
+    bool m_lastFrameDrawn = false;
     bool m_initialised = false;
     bool m_quitting = false;
     bool m_shutDown = false;
+    bool m_hasFocus = true;
 };
 
 } // namespace Engine

@@ -46,47 +46,96 @@ bool World::HasScene(const std::string& name) {
 
 GameObject* World::Adopt(std::unique_ptr<GameObject> object) {
     GameObject* raw = object.get();
+    raw->m_worldSlot = static_cast<std::uint32_t>(m_objects.size());
     m_objects.push_back(std::move(object));
     return raw;
 }
 
 void World::RegisterBehaviour(Behaviour* behaviour) {
-    m_behaviours.push_back(behaviour);
+    for (std::size_t k = 0; k < kListCount; ++k) {
+        behaviour->m_slots[k] = static_cast<std::uint32_t>(m_lists[k].size());
+        m_lists[k].push_back(behaviour);
+    }
+}
+
+void World::Unlist(Behaviour* behaviour, List list) {
+    std::uint32_t& slot = behaviour->m_slots[list];
+    if (slot != Behaviour::kNoSlot) {
+        m_lists[list][slot] = nullptr;
+        slot = Behaviour::kNoSlot;
+        ++m_listHoles[list];
+    }
+}
+
+void World::Compact() {
+    for (std::size_t k = 0; k < kListCount; ++k) {
+        if (m_listHoles[k] == 0) {
+            continue;
+        }
+        auto& list = m_lists[k];
+        std::size_t kept = 0;
+        for (Behaviour* b : list) {
+            if (b != nullptr) {
+                b->m_slots[k] = static_cast<std::uint32_t>(kept);
+                list[kept++] = b;
+            }
+        }
+        list.resize(kept);
+        m_listHoles[k] = 0;
+    }
+    if (m_objectHoles > 0) {
+        std::size_t kept = 0;
+        for (auto& o : m_objects) {
+            if (o) {
+                o->m_worldSlot = static_cast<std::uint32_t>(kept);
+                m_objects[kept++] = std::move(o);
+            }
+        }
+        m_objects.resize(kept);
+        m_objectHoles = 0;
+    }
 }
 
 std::vector<GameObject*> World::Roots() const {
     std::vector<GameObject*> roots;
     for (const auto& o : m_objects) {
-        if (o->parent() == nullptr && !o->isDestroying()) {
+        if (o && o->parent() == nullptr && !o->isDestroying()) {
             roots.push_back(o.get());
         }
     }
     return roots;
 }
 
-template <class F> void World::ForEachLive(F&& f) {
+template <class F> void World::ForEachLive(List list, std::uint8_t emptyFlag, F&& f) {
     // Behaviours added during the pass wait for the next one: they have not started yet.
-    const std::size_t count = m_behaviours.size();
+    auto& behaviours = m_lists[list];
+    const std::size_t count = behaviours.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = m_behaviours[i];
+        Behaviour* b = behaviours[i];
         if (b == nullptr || b->isDestroying() || !b->m_started || !b->isActiveAndEnabled()) {
             continue;
         }
         f(b);
+        // The default, empty call ran: this behaviour is not asked again.
+        if ((b->m_emptyCalls & emptyFlag) != 0) {
+            Unlist(b, list);
+        }
     }
 }
 
 void World::RunStarts() {
     // A Start may create objects whose Start must also run before their first update.
+    auto& unstarted = m_lists[kUnstarted];
     for (int round = 0; round < 16; ++round) {
         bool any = false;
-        const std::size_t count = m_behaviours.size();
+        const std::size_t count = unstarted.size();
         for (std::size_t i = 0; i < count; ++i) {
-            Behaviour* b = m_behaviours[i];
+            Behaviour* b = unstarted[i];
             if (b == nullptr || b->m_started || b->isDestroying() || !b->isActiveAndEnabled()) {
                 continue;
             }
             b->m_started = true;
+            Unlist(b, kUnstarted);
             any = true;
             Guarded(b, "Start", [b] { b->Start(); });
         }
@@ -97,25 +146,30 @@ void World::RunStarts() {
 }
 
 void World::RunFixedUpdate() {
-    ForEachLive([](Behaviour* b) { Guarded(b, "FixedUpdate", [b] { b->FixedUpdate(); }); });
+    ForEachLive(kFixed, Behaviour::kEmptyFixedUpdate,
+                [](Behaviour* b) { Guarded(b, "FixedUpdate", [b] { b->FixedUpdate(); }); });
 }
 void World::RunUpdate() {
-    ForEachLive([](Behaviour* b) { Guarded(b, "Update", [b] { b->Update(); }); });
+    ForEachLive(kUpdate, Behaviour::kEmptyUpdate, [](Behaviour* b) { Guarded(b, "Update", [b] { b->Update(); }); });
 }
 void World::RunLateUpdate() {
-    ForEachLive([](Behaviour* b) { Guarded(b, "LateUpdate", [b] { b->LateUpdate(); }); });
+    ForEachLive(kLate, Behaviour::kEmptyLateUpdate,
+                [](Behaviour* b) { Guarded(b, "LateUpdate", [b] { b->LateUpdate(); }); });
 }
 void World::BroadcastFocus(bool hasFocus) {
-    ForEachLive(
-        [hasFocus](Behaviour* b) { Guarded(b, "OnApplicationFocus", [&] { b->OnApplicationFocus(hasFocus); }); });
+    ForEachLive(kAll, 0, [hasFocus](Behaviour* b) {
+        Guarded(b, "OnApplicationFocus", [&] { b->OnApplicationFocus(hasFocus); });
+    });
 }
 void World::BroadcastPause(bool paused) {
-    ForEachLive([paused](Behaviour* b) { Guarded(b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); }); });
+    ForEachLive(kAll, 0,
+                [paused](Behaviour* b) { Guarded(b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); }); });
 }
 void World::BroadcastQuit() {
-    const std::size_t count = m_behaviours.size();
+    const auto& all = m_lists[kAll];
+    const std::size_t count = all.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = m_behaviours[i];
+        Behaviour* b = all[i];
         if (b != nullptr && !b->isDestroying() && b->m_awoken) {
             Guarded(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
         }
@@ -142,7 +196,7 @@ void World::MarkDestroy(Component* component) {
         return;
     }
     component->m_destroying = true;
-    m_pendingComponents.push_back(component);
+    m_pendingComponents.emplace_back(component);
 }
 
 void World::DestroyComponentNow(Component* component) {
@@ -155,7 +209,9 @@ void World::DestroyComponentNow(Component* component) {
             Guarded(b, "OnDestroy", [b] { b->OnDestroy(); });
         }
         Routines::StopAll(b);
-        std::replace(m_behaviours.begin(), m_behaviours.end(), b, static_cast<Behaviour*>(nullptr));
+        for (std::size_t k = 0; k < kListCount; ++k) {
+            Unlist(b, static_cast<List>(k));
+        }
     }
 }
 
@@ -171,14 +227,17 @@ void World::DestroyNow(GameObject* object) {
         DestroyNow(child);
     }
     if (object->m_parent != nullptr) {
+        // Children go last first, so the search from the back finds them at once.
         auto& siblings = object->m_parent->m_children;
-        std::erase(siblings, object);
+        if (auto it = std::find(siblings.rbegin(), siblings.rend(), object); it != siblings.rend()) {
+            siblings.erase(std::next(it).base());
+        }
         object->m_parent = nullptr;
     }
-    auto it = std::find_if(m_objects.begin(), m_objects.end(), [object](const auto& p) { return p.get() == object; });
-    if (it != m_objects.end()) {
-        std::unique_ptr<GameObject> owned = std::move(*it);
-        m_objects.erase(it);
+    const std::uint32_t slot = object->m_worldSlot;
+    if (slot < m_objects.size() && m_objects[slot].get() == object) {
+        std::unique_ptr<GameObject> owned = std::move(m_objects[slot]);
+        ++m_objectHoles;
     }
 }
 
@@ -187,14 +246,13 @@ void World::EndOfFrame() {
     for (int round = 0; round < 16 && (!m_pendingObjects.empty() || !m_pendingComponents.empty()); ++round) {
         auto components = std::move(m_pendingComponents);
         m_pendingComponents.clear();
-        for (Component* c : components) {
-            GameObject* owner = c->gameObject();
-            // Skip components of objects already gone in this pass.
-            bool alive =
-                std::any_of(m_objects.begin(), m_objects.end(), [owner](const auto& p) { return p.get() == owner; });
-            if (!alive) {
+        for (const auto& ref : components) {
+            // Components of objects already gone in this pass are gone with them.
+            Component* c = ref.Get();
+            if (c == nullptr) {
                 continue;
             }
+            GameObject* owner = c->gameObject();
             DestroyComponentNow(c);
             auto& list = owner->m_components;
             std::erase_if(list, [c](const auto& p) { return p.get() == c; });
@@ -207,7 +265,7 @@ void World::EndOfFrame() {
             }
         }
     }
-    std::erase(m_behaviours, static_cast<Behaviour*>(nullptr));
+    Compact();
     ApplyPendingLoad();
 }
 
@@ -252,7 +310,7 @@ bool World::LoadSceneImmediate(const std::string& name) {
             DestroyNow(o);
         }
     }
-    std::erase(m_behaviours, static_cast<Behaviour*>(nullptr));
+    Compact();
     m_activeScene = m_nextScene++;
     m_activeSceneName = name;
     if (builder != builders().end()) {
@@ -272,7 +330,7 @@ void World::Clear() {
     for (GameObject* root : Roots()) {
         MarkDestroy(root);
     }
-    for (int round = 0; round < 16 && !m_objects.empty(); ++round) {
+    for (int round = 0; round < 16 && ObjectCount() > 0; ++round) {
         for (GameObject* root : Roots()) {
             MarkDestroy(root);
         }
@@ -285,7 +343,11 @@ void World::Clear() {
         }
     }
     m_objects.clear();
-    m_behaviours.clear();
+    m_objectHoles = 0;
+    for (std::size_t k = 0; k < kListCount; ++k) {
+        m_lists[k].clear();
+        m_listHoles[k] = 0;
+    }
     m_pendingComponents.clear();
     m_pendingObjects.clear();
     m_activeScene = 0;

@@ -42,7 +42,7 @@ public:
 
     template <class T> [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
         for (const auto& o : m_objects) {
-            if (o->isDestroying() || (!includeInactive && !o->activeInHierarchy())) {
+            if (!o || o->isDestroying() || (!includeInactive && !o->activeInHierarchy())) {
                 continue;
             }
             if (T* t = o->GetComponent<T>()) {
@@ -52,7 +52,7 @@ public:
         return nullptr;
     }
     [[nodiscard]] std::vector<GameObject*> Roots() const;
-    [[nodiscard]] std::size_t ObjectCount() const noexcept { return m_objects.size(); }
+    [[nodiscard]] std::size_t ObjectCount() const noexcept { return m_objects.size() - m_objectHoles; }
 
     // The frame's phases, in order.
     void RunStarts();
@@ -77,12 +77,20 @@ private:
     void DestroyNow(GameObject* object);
     void DestroyComponentNow(Component* component);
     void ApplyPendingLoad();
-    template <class F> void ForEachLive(F&& f);
+    // The behaviour lists, each in registration order: all, not yet started, and those with a fixed-step,
+    // update or late-update call of their own.
+    enum List : std::size_t { kAll, kUnstarted, kFixed, kUpdate, kLate, kListCount };
+    template <class F> void ForEachLive(List list, std::uint8_t emptyFlag, F&& f);
+    void Unlist(Behaviour* behaviour, List list);
+    // Closes the holes left by destroyed objects and behaviours, keeping the order.
+    void Compact();
 
     std::vector<std::unique_ptr<GameObject>> m_objects;
-    std::vector<Behaviour*> m_behaviours;
+    std::size_t m_objectHoles = 0;
+    std::vector<Behaviour*> m_lists[kListCount];
+    std::size_t m_listHoles[kListCount] = {};
     std::vector<WeakRef<GameObject>> m_pendingObjects;
-    std::vector<Component*> m_pendingComponents;
+    std::vector<WeakRef<Component>> m_pendingComponents;
     std::shared_ptr<SceneLoadOperation> m_pendingLoad;
     int m_activeScene = 0;
     int m_nextScene = 1;

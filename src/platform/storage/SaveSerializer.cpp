@@ -36,6 +36,41 @@ void SyncFolder(const fs::path& folder) {
     }
 }
 
+// The temporary is written and flushed in place: it is never read as a save, so it needs no exchange of
+// its own, only its bytes on disk before it replaces the save.
+bool WriteFlushed(const fs::path& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::Error(kCategory, "cannot open " + path.string() + ": " + std::strerror(errno));
+        return false;
+    }
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            Log::Error(kCategory, "cannot write " + path.string() + ": " + std::strerror(errno));
+            ::close(fd);
+            return false;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        Log::Error(kCategory, "cannot flush " + path.string() + ": " + std::strerror(errno));
+        ::close(fd);
+        return false;
+    }
+    if (::close(fd) != 0) {
+        Log::Error(kCategory, "cannot close " + path.string() + ": " + std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
 std::string Stamp() {
     std::time_t seconds = static_cast<std::time_t>(WallClock::NowUnixSeconds());
     std::tm utc{};
@@ -62,9 +97,17 @@ bool SaveSerializer::Write(const fs::path& path, std::string_view text) {
     const fs::path tmp = TempPath(path);
     const fs::path bak = BackupPath(path);
     std::error_code ec;
-    // A temporary left by an interrupted write is never a save; start it afresh.
+    if (path.has_parent_path()) {
+        fs::create_directories(path.parent_path(), ec);
+        if (ec) {
+            Log::Error(kCategory, "cannot create folder " + path.parent_path().string() + ": " + ec.message());
+            return false;
+        }
+    }
+    // A temporary left by an interrupted write is never a save; it is written afresh.
     fs::remove(tmp, ec);
-    if (!AtomicFile::Write(tmp, text)) {
+    if (!WriteFlushed(tmp, text)) {
+        fs::remove(tmp, ec);
         return false;
     }
     if (fs::exists(path, ec)) {

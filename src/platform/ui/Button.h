@@ -10,7 +10,7 @@
 
 namespace Engine {
 
-class Button : public Behaviour, public PointerClickHandler {
+class Button : public Behaviour, public PointerClickHandler, public PointerDownHandler {
 public:
     bool interactable = true;
 
@@ -25,6 +25,8 @@ public:
     void Invoke();
 
     void OnPointerClick(PointerEventData& data) override;
+    // Takes the press itself, so that a parent listening to presses does not take the button's click away.
+    void OnPointerDown(PointerEventData& /*data*/) override {}
 
 private:
     struct Listener {

@@ -1,9 +1,20 @@
 #include "platform/ui/RectTransform.h"
 
+#include <typeinfo>
+
 namespace Engine {
 
 RectTransform* RectOf(const GameObject* object) {
-    return object != nullptr ? object->GetComponent<RectTransform>() : nullptr;
+    if (object == nullptr) {
+        return nullptr;
+    }
+    // The type is final, so comparing the exact type finds it without a cast through each component.
+    for (const auto& c : object->components()) {
+        if (typeid(*c) == typeid(RectTransform) && !c->isDestroying()) {
+            return static_cast<RectTransform*>(c.get());
+        }
+    }
+    return nullptr;
 }
 
 RectTransform* RectTransform::parentRect() const {
@@ -39,10 +50,14 @@ void RectTransform::StretchOverParent() {
 
 Vec2 RectTransform::AnchorReference() const {
     const RectTransform* parent = parentRect();
+    return AnchorReferenceIn(parent, parent != nullptr ? parent->size() : Vec2{});
+}
+
+Vec2 RectTransform::AnchorReferenceIn(const RectTransform* parent, Vec2 parentSize) const {
     if (parent == nullptr) {
         return {0, 0};
     }
-    const RectF pr = parent->rect();
+    const RectF pr{-parent->pivot.x * parentSize.x, -parent->pivot.y * parentSize.y, parentSize.x, parentSize.y};
     const Vec2 lo{pr.x + anchorMin.x * pr.w, pr.y + anchorMin.y * pr.h};
     const Vec2 hi{pr.x + anchorMax.x * pr.w, pr.y + anchorMax.y * pr.h};
     return {lo.x + (hi.x - lo.x) * pivot.x, lo.y + (hi.y - lo.y) * pivot.y};
@@ -89,6 +104,27 @@ void RectTransform::KeepAnchoredPosition() {
         p.y += ref.y - m_reference.y;
         m_reference = ref;
     }
+}
+
+Vec2 RectTransform::KeepAnchoredPosition(const RectTransform* parent, Vec2 parentSize) {
+    GameObject* parentObject = gameObject()->parent();
+    const Vec2 ref = AnchorReferenceIn(parent, parentSize);
+    if (!m_hasReference || !m_referenceParent.Is(parentObject) || (parentObject != nullptr && !m_referenceParent)) {
+        m_reference = ref;
+        m_referenceParent = parentObject;
+        m_hasReference = true;
+    } else if (ref.x != m_reference.x || ref.y != m_reference.y) {
+        Vec3& p = transform().localPosition;
+        p.x += ref.x - m_reference.x;
+        p.y += ref.y - m_reference.y;
+        m_reference = ref;
+    }
+    Vec2 s = sizeDelta;
+    if (parent != nullptr) {
+        s.x += (anchorMax.x - anchorMin.x) * parentSize.x;
+        s.y += (anchorMax.y - anchorMin.y) * parentSize.y;
+    }
+    return s;
 }
 
 void RectTransform::GetWorldCorners(Vec3 (&corners)[4]) const {

@@ -10,7 +10,7 @@
 
 namespace Engine {
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -39,9 +39,13 @@ public:
     // The layout pass: moves the object when its anchor point moved since the last pass (the parent
     // resized), so the anchored position holds. A new parent is taken as it is.
     void KeepAnchoredPosition();
+    // The same, for a pass that goes down the tree: the parent's rectangle (nullptr when the parent has
+    // none) and its size are handed down, so no node walks up its parents. Returns this rectangle's size.
+    Vec2 KeepAnchoredPosition(const RectTransform* parent, Vec2 parentSize);
 
 private:
     [[nodiscard]] Vec2 AnchorReference() const;
+    [[nodiscard]] Vec2 AnchorReferenceIn(const RectTransform* parent, Vec2 parentSize) const;
     void Remember();
 
     Vec2 m_reference{};

@@ -199,15 +199,15 @@ void LayoutRoot(Canvas& canvas) {
     t.SetPosition({view.center.x, view.center.y, t.position().z});
 }
 
-void KeepAnchors(GameObject* o) {
+// Down the tree, each rectangle handing its size to its children.
+void KeepAnchors(GameObject* o, const RectTransform* rect, Vec2 size) {
     for (GameObject* child : o->children()) {
         if (!child->activeSelf()) {
             continue;
         }
-        if (RectTransform* rt = RectOf(child)) {
-            rt->KeepAnchoredPosition();
-        }
-        KeepAnchors(child);
+        RectTransform* rt = RectOf(child);
+        const Vec2 childSize = rt != nullptr ? rt->KeepAnchoredPosition(rect, size) : Vec2{};
+        KeepAnchors(child, rt, childSize);
     }
 }
 
@@ -226,9 +226,7 @@ void UiSystem::Install() {
         [] {
             Layout();
             ProcessPointers(Input::FrameEvents());
-            if (InputField* field = focused(); field != nullptr && Input::GetKeyDown(Key::Enter)) {
-                field->DeactivateInputField();
-            }
+            ProcessTyping(Input::FrameEvents());
         },
         100);
     // Drawn after the game's own drawing, so the interface stays on top.
@@ -252,7 +250,8 @@ void UiSystem::Reset() {
 void UiSystem::Layout() {
     for (Canvas* root : RootCanvases()) {
         LayoutRoot(*root);
-        KeepAnchors(root->gameObject());
+        const RectTransform* rt = RectOf(root->gameObject());
+        KeepAnchors(root->gameObject(), rt, rt != nullptr ? rt->size() : Vec2{});
     }
 }
 
@@ -389,6 +388,23 @@ void UiSystem::SetFocused(InputField* field) {
 InputField* UiSystem::focused() {
     InputField* f = Focus().Get();
     return f != nullptr && f->isActiveAndEnabled() ? f : nullptr;
+}
+
+void UiSystem::ProcessTyping(const std::vector<InputEvent>& events) {
+    for (const InputEvent& e : events) {
+        // Looked up for every event: Enter ends the edit, and what follows it goes nowhere.
+        InputField* field = focused();
+        if (field == nullptr) {
+            return;
+        }
+        if (e.type == InputEvent::Type::Text) {
+            field->InsertText(e.text);
+        } else if (e.type == InputEvent::Type::KeyDown && e.key == Key::Backspace) {
+            field->Backspace();
+        } else if (e.type == InputEvent::Type::KeyDown && e.key == Key::Enter) {
+            field->DeactivateInputField();
+        }
+    }
 }
 
 void UiSystem::SubmitText(std::string_view utf8) {

@@ -1,6 +1,6 @@
 #include "playerdata/DataStore/DataService.h"
 
-#include "platform/core/Log.h"
+#include "frame/DebugUtils.h"
 #include "playerdata/DataStore/FileIoHelper.h"
 
 #include <bit>
@@ -186,7 +186,7 @@ bool DataService::Deserialize(std::istream& stream) {
         table = Decode(*plain);
     }
     if (!table) {
-        Engine::Log::Error("Setting", "settings payload is unreadable; starting from an empty table");
+        DebugUtils::Error("Setting", "settings payload is unreadable; starting from an empty table");
         m_dataStore = {};
         return false;
     }

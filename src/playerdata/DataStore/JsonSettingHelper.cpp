@@ -1,8 +1,8 @@
 #include "playerdata/DataStore/JsonSettingHelper.h"
 
+#include "frame/DebugUtils.h"
 #include "frame/GameSettings.h"
 #include "platform/core/DataFolder.h"
-#include "platform/core/Log.h"
 #include "platform/storage/AtomicFile.h"
 
 #include <sstream>
@@ -61,7 +61,7 @@ bool JsonSettingHelper::Load() {
     };
     std::optional<std::string> bytes = Engine::AtomicFile::Read(m_filePath, readable);
     if (!bytes) {
-        Engine::Log::Error("Setting", "cannot read the settings file " + m_filePath);
+        DebugUtils::Error("Setting", "cannot read the settings file " + m_filePath);
         return false;
     }
     std::istringstream stream(*bytes);
@@ -74,27 +74,27 @@ bool JsonSettingHelper::Load() {
                                                                      : "could not be read";
     if (GameSettings::Get().unreadable) {
         m_leaveFile = true;
-        Engine::Log::Error("Setting", "settings file " + m_filePath + " " + why +
-                                          " while the configuration could not be read; it is left as it is and "
-                                          "this run's settings are not saved");
+        DebugUtils::Error("Setting", "settings file " + m_filePath + " " + why +
+                                         " while the configuration could not be read; it is left as it is and "
+                                         "this run's settings are not saved");
         return false;
     }
     // Kept beside the new one, so the next save cannot overwrite settings that may still be recovered.
     auto aside = Engine::AtomicFile::MoveAside(m_filePath);
-    Engine::Log::Error("Setting", "settings file " + m_filePath + " " + why + "; kept as " +
-                                      (aside ? aside->string() : std::string("(could not move it)")) +
-                                      ", starting with defaults");
+    DebugUtils::Error("Setting", "settings file " + m_filePath + " " + why + "; kept as " +
+                                     (aside ? aside->string() : std::string("(could not move it)")) +
+                                     ", starting with defaults");
     return false;
 }
 
 bool JsonSettingHelper::Save() {
     if (m_leaveFile) {
-        Engine::Log::Warning("Setting", "settings not saved: " + m_filePath + " is kept for a readable configuration");
+        DebugUtils::Warning("Setting", "settings not saved: " + m_filePath + " is kept for a readable configuration");
         return false;
     }
     std::ostringstream stream;
     if (!m_serializer.Serialize(stream, *m_dataService)) {
-        Engine::Log::Error("Setting", "settings could not be encoded; the file on disk is kept");
+        DebugUtils::Error("Setting", "settings could not be encoded; the file on disk is kept");
         return false;
     }
     return Engine::AtomicFile::Write(m_filePath, stream.str());
@@ -132,7 +132,7 @@ template <class T> T JsonSettingHelper::Typed(const std::string& name, T default
     if (const T* typed = std::get_if<T>(&*value)) {
         return *typed;
     }
-    Engine::Log::Error("Setting", "setting " + name + " is not a " + typeName + "; using the default");
+    DebugUtils::Error("Setting", "setting " + name + " is not a " + typeName + "; using the default");
     return defaultValue;
 }
 

@@ -6,8 +6,8 @@
 #include "frame/UIFormId.h"
 #include "platform/core/Random.h"
 #include "playerdata/UserDataManager.h"
+#include "services/ServiceEvents.h"
 #include "services/ads/GameAdManager.h"
-#include "services/ads/WatchVideoFormCloseEventArgs.h"
 
 namespace Korvani::Plinthra {
 

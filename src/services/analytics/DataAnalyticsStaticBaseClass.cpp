@@ -1,7 +1,7 @@
 #include "services/analytics/DataAnalyticsStaticBaseClass.h"
 
 #include "platform/framework/GameEvent.h"
-#include "services/analytics/TaLogEventArgs.h"
+#include "services/ServiceEvents.h"
 
 void DataAnalyticsStaticBaseClass::LogThinkingAnalyticsEvent(AnalyticsEvent event, AnalyticsProperties properties) {
     // Without a running framework there is no one to deliver to.

@@ -1,9 +1,9 @@
 #include "services/social/ConnectFacebookFormState.h"
 
 #include "frame/UIFormId.h"
+#include "playerdata/PlayerDataEvents.h"
 #include "playerdata/UserData.h"
 #include "playerdata/UserDataManager.h"
-#include "services/social/ConnectFacebookFormCloseEventArgs.h"
 
 namespace Korvani::Plinthra {
 

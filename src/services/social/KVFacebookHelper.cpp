@@ -9,12 +9,12 @@
 #include "platform/sdk/DesktopSocialSignIn.h"
 #include "platform/sdk/SdkServices.h"
 #include "playerdata/AccountDialogs.h"
-#include "playerdata/AccountRefreshEventArgs.h"
 #include "playerdata/KVGooglePlayHelper.h"
+#include "playerdata/PlayerDataEvents.h"
 #include "playerdata/UserDataManager.h"
 #include "playerdata/UserDataNetwork.h"
+#include "services/ServiceEvents.h"
 #include "services/analytics/ThinkingAnalyticsManager.h"
-#include "services/social/MainFormRefreshMessageEventArgs.h"
 
 #include <string>
 

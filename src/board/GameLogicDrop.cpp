@@ -1,0 +1,261 @@
+// The drop pass after a turn's removals, falling bubbles and the buckets they land in, the dragon egg's blast.
+#include "board/GameLogic.h"
+
+#include "board/BoardEvents.h"
+#include "board/Bubble.h"
+#include "board/BubbleTypes.h"
+#include "board/Cell.h"
+#include "board/GameLogicShared.h"
+#include "forms/MaskForm.h"
+#include "platform/tween/Tween.h"
+
+#include <algorithm>
+
+namespace Korvani::Plinthra {
+using GameLogicShared::PlaySound;
+namespace BT = BubbleTypes;
+
+// --- dropping and buckets ---
+
+void GameLogic::FindConnectedBubbles(int row, int col) {
+    std::vector<GridPos> stack{{row, col}};
+    while (!stack.empty()) {
+        const GridPos p = stack.back();
+        stack.pop_back();
+        Bubble* b = GetBubble(p.row, p.col);
+        if (b == nullptr || b->Passed()) {
+            continue;
+        }
+        if (b->Color() >= 1 && b->Color() <= Config::BUBBLE_COLOR) {
+            m_colors.AddBoardColor(b->Color());
+        }
+        if (b->Kind() == BubbleKind::Cloud || b->Kind() == BubbleKind::ColorCloud) {
+            AddToSet(_passedCloudBubble, b);
+        } else {
+            ++_findConnectedBubbleNum;
+        }
+        b->Passed(true);
+        const int c2 = IsWideRow(p.row) ? p.col : p.col + 1;
+        // Pushed in reverse so the search visits them in the order below-left, below-right, left, right, up.
+        stack.push_back({p.row - 1, c2});
+        stack.push_back({p.row - 1, c2 - 1});
+        stack.push_back({p.row, p.col + 1});
+        stack.push_back({p.row, p.col - 1});
+        stack.push_back({p.row + 1, c2});
+        stack.push_back({p.row + 1, c2 - 1});
+    }
+}
+
+void GameLogic::DropUnconnectedBubbles() {
+    if (m_turn.RemovalsPending()) {
+        _droppingBubble = false;
+        return;
+    }
+    m_colors.ClearSet();
+    std::vector<Bubble*> d;
+    auto search = [this, &d](int row, int col) {
+        _passedCloudBubble.clear();
+        _findConnectedBubbleNum = 0;
+        FindConnectedBubbles(row, col);
+        if (_findConnectedBubbleNum == 0) {
+            for (Bubble* cloudBubble : _passedCloudBubble) {
+                AddToSet(d, cloudBubble);
+            }
+        }
+    };
+    for (int c = 0; c < Config::GAME_MAX_COL; ++c) {
+        if (GetBubble(0, c) != nullptr) {
+            search(0, c);
+        }
+    }
+    for (const auto& ref : cloudBubbleList) {
+        Cell* cell = ref.Get();
+        Bubble* b = cell != nullptr ? cell->GetBubble() : nullptr;
+        if (b != nullptr && (b->Kind() == BubbleKind::Cloud || b->Kind() == BubbleKind::ColorCloud) && !b->Removed() &&
+            !b->Passed()) {
+            search(cell->Row(), cell->Col());
+        }
+    }
+    for (Bubble* cloudBubble : d) {
+        if (cloudBubble->HitMove()) {
+            cloudBubble->HitMove(false);
+            (void)m_turn.ReleaseMove();
+        }
+        const int s = Config::CloudBubbleScore * (_combo + 1);
+        AddScore(s);
+        cloudBubble->ShowBubbleScore(s);
+        cloudBubble->RemoveCloud();
+        cloudBubble->Delete();
+    }
+    m_colors.ClearSet();
+    for (int r = 0; r < static_cast<int>(_bubbleInfo.size()); ++r) {
+        for (int c = 0; c < Config::GAME_MAX_COL; ++c) {
+            Bubble* b = GetBubble(r, c);
+            if (b == nullptr) {
+                continue;
+            }
+            if (!b->Alive() || b->Passed()) {
+                if (b->Color() >= 1 && b->Color() <= Config::BUBBLE_COLOR) {
+                    m_colors.AddBoardColor(b->Color());
+                }
+            } else if (b->HideStatus() == BT::StatusOff) {
+                DropBubble(b);
+            } else {
+                DirectRemove(b, "");
+            }
+        }
+    }
+    m_turn.ClearRemovals();
+    UpdateVaryBubbleColor();
+    UpdateSpecialBubbles();
+    UpdateShootBubbleColor();
+    AddCombo();
+    CheckGameWin();
+    if (_hitEmptySkillBubble) {
+        _hitEmptySkillBubble = false;
+        FireEvent(GameFormEmptyAllSkillsEventArgs::Acquire());
+    }
+    if (HasBubble() && m_turn.Moving() == 0) {
+        MoveBubbles();
+    }
+    _droppingBubble = false;
+}
+
+void GameLogic::DropBubble(Bubble* bubble) {
+    bubble->Alive(false);
+    if (bubble->HitMove()) {
+        bubble->HitMove(false);
+        Engine::Tweens::Kill(bubble->gameObject());
+        DecreaseBubbleMoveCount();
+    }
+    const BubbleKind kind = bubble->Kind();
+    auto scoreNow = [this, bubble](int base) {
+        const int s = base * (_combo + 1);
+        AddScore(s);
+        bubble->ShowBubbleScore(s);
+    };
+    switch (kind) {
+    case BubbleKind::Animal: {
+        scoreNow(Config::AnimalBubbleScore);
+        PlaySound(UISoundId::AnimalRescued);
+        SpawnEffect(shine2, bubble->gameObject()->parent(), bubble->transform().localPosition, 1.0f);
+        auto* e = GameFormCollectAnimalEventArgs::Acquire();
+        e->pos = bubble->WorldPosition();
+        FireEvent(e);
+        if (_levelData.TargetType() == GameTargetType::Pet) {
+            m_turn.AddCollecting();
+        }
+        bubble->Delete();
+        return;
+    }
+    case BubbleKind::Cloud:
+    case BubbleKind::ColorCloud:
+        scoreNow(Config::CloudBubbleScore);
+        bubble->RemoveCloud();
+        bubble->Delete();
+        return;
+    case BubbleKind::Ice:
+        bubble->RemoveIce();
+        break;
+    case BubbleKind::Chain:
+        scoreNow(Config::ChainBubbleScore);
+        bubble->RemoveChain(0.0f);
+        break;
+    case BubbleKind::Lock:
+        scoreNow(Config::LockBubbleScore);
+        bubble->RemoveChain(0.0f);
+        break;
+    case BubbleKind::Smoke:
+        bubble->DestroySmoke();
+        break;
+    default:
+        break;
+    }
+    bubble->Drop();
+    m_turn.AddFall();
+    m_falling.emplace_back(bubble);
+    bubble->SetEmpty();
+}
+
+void GameLogic::BubbleInBucket(Bubble* bubble, int addScore) {
+    // A fall lands once: a second trigger or the below-the-view check finds it landed already.
+    if (bubble == nullptr || !bubble->Falling()) {
+        return;
+    }
+    m_turn.ReleaseFall();
+    ChargeSkill(bubble->Color());
+    AddScore(addScore);
+    bubble->BubbleInBucket();
+    std::erase_if(m_falling, [bubble](const auto& ref) { return ref.Get() == nullptr || ref.Is(bubble); });
+    CheckGameWin();
+    CheckGameFinish();
+}
+
+void GameLogic::MoveBubbles() {
+    if (m_turn.RemovalsPending()) {
+        return;
+    }
+    MaskForm::Show();
+    FireEvent(GameFormMoveBubbleEventArgs::Acquire());
+}
+
+void GameLogic::DecreaseBubbleMoveCount() {
+    if (m_turn.ReleaseMove()) {
+        MoveBubbles();
+    }
+}
+
+void GameLogic::ResetCurrentRowTotal() {
+    _currentRowTotal = GetTotalRowNum();
+}
+
+void GameLogic::DragonEggRemove(int row, int col) {
+    PlaySound(UISoundId::DragonEggBlast);
+    int r0 = 0;
+    for (int r = row + 4; r >= 0; --r) {
+        bool occupied = false;
+        for (int c = 0; c < Config::GAME_MAX_COL && !occupied; ++c) {
+            const Bubble* b = GetBubble(r, c);
+            occupied = b != nullptr && b->HideStatus() == BT::StatusOff;
+        }
+        if (occupied) {
+            r0 = r;
+            break;
+        }
+    }
+    if (Bubble* egg = GetBubble(row, col)) {
+        DirectRemove(egg, "");
+    }
+    FireEvent(GameFormShowPhoenixEventArgs::Acquire());
+    for (int r = r0; r >= std::max(row - 4, 0); --r) {
+        for (int c = 0; c < Config::GAME_MAX_COL; ++c) {
+            Bubble* b = GetBubble(r, c);
+            if (b == nullptr || b->HideStatus() != BT::StatusOff) {
+                continue;
+            }
+            m_turn.AddRemoval();
+            Engine::WeakRef<Bubble> ref = b;
+            const std::uint32_t life = b->Life();
+            LevelDelay(
+                static_cast<float>(r0 - r) * 0.08f,
+                [this, ref, life] {
+                    Bubble* target = ref.Get();
+                    if (target != nullptr && target->Life() == life && target->GetCell() != nullptr &&
+                        target->HideStatus() == BT::StatusOff) {
+                        if (target->Kind() == BubbleKind::Lock) {
+                            RemoveChain(target);
+                            DoRemoveBubble(target, true, false, "skillRemoveBubble", false);
+                        } else if (target->IsRemoveable()) {
+                            target->Removed(true);
+                            DoRemoveBubble(target, true, false, "dragonEggRemove", false);
+                        }
+                    }
+                    DecRemoveCount();
+                    CheckRemoveCount();
+                },
+                true);
+        }
+    }
+}
+
+} // namespace Korvani::Plinthra

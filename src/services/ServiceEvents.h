@@ -1,0 +1,42 @@
+// What the service stand-ins announce: an analytics event to log, analytics ready, the video-ad dialog
+// closed, the social messages to show.
+#pragma once
+
+#include "platform/framework/GameEvent.h"
+#include "services/analytics/AnalyticsEvent.h"
+
+// The game event that carries one analytics event and its properties to the analytics manager.
+class TaLogEventArgs : public Framework::GameEventArgsOf<TaLogEventArgs> {
+public:
+    AnalyticsEvent eventName = AnalyticsEvent::loading;
+    AnalyticsProperties properties;
+
+    static TaLogEventArgs* Create(AnalyticsEvent event, AnalyticsProperties props) {
+        TaLogEventArgs* e = Acquire();
+        e->eventName = event;
+        e->properties = std::move(props);
+        return e;
+    }
+    void Clear() override {
+        eventName = AnalyticsEvent::loading;
+        properties.clear();
+    }
+};
+
+// Fired when the analytics service has finished starting, and again whenever the application regains focus.
+class TaInitFinishEventArgs : public Framework::GameEventArgsOf<TaInitFinishEventArgs> {
+public:
+    void Clear() override {}
+};
+
+// The rewarded-video offer at the level's start has closed.
+class WatchVideoFormCloseEventArgs : public Framework::GameEventArgsOf<WatchVideoFormCloseEventArgs> {
+public:
+    void Clear() override {}
+};
+
+// The social data changed (signed out, friends or requests refreshed); the map's social widgets refresh.
+class MainFormRefreshMessageEventArgs : public Framework::GameEventArgsOf<MainFormRefreshMessageEventArgs> {
+public:
+    void Clear() override {}
+};
