@@ -210,6 +210,10 @@ void DebugUtils::SendLogToServer(std::string_view logString) {
     Engine::Log::Info({}, logString);
 }
 
+void DebugUtils::Debug(std::string_view channel, std::string_view message) {
+    Engine::Log::Debug(channel, message);
+}
+
 void DebugUtils::Info(std::string_view channel, std::string_view message) {
     Engine::Log::Info(channel, message);
 }

@@ -4,6 +4,7 @@
 // key keeps its built-in default; a missing or broken file is one log line and the defaults.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -35,11 +36,16 @@ struct GameSettingsValues {
     SignInAccount googleAccount;
     SignInAccount facebookAccount;
     SignInAccount appleAccount;
+    // Set when the configuration file could not be read, so the values above are the built-in ones: files
+    // sealed with the configured pass phrase must then be left as they are.
+    bool unreadable = false;
 };
 
 class GameSettings {
 public:
     static constexpr const char* kFileName = "config.json";
+    // A configuration is a few hundred bytes; anything near this is not one and is refused unread.
+    static constexpr std::size_t kMaxFileBytes = 1024u * 1024u;
 
     [[nodiscard]] static const GameSettingsValues& Get();
     // Replaces every value and applies the CA bundle to the HTTP client.

@@ -42,9 +42,9 @@ void SdkManager::OnApplicationFocus(bool hasFocus) {
 
 Engine::Routine SdkManager::StartKits() {
     co_await Engine::NextFrame();
-    DebugUtils::Info("SDK", "sdk init start");
+    DebugUtils::Debug("SDK", "sdk init start");
 
-    DebugUtils::Info("SDK", "init ThinkingAnalytics start");
+    DebugUtils::Debug("SDK", "init ThinkingAnalytics start");
     DebugUtils::Log(DebugType::Analytics, "InitThinkingAnalytics");
     ThinkingAnalyticsManager::Start();
     // The account is the save's uid: the first use of the save loads or creates it.
@@ -55,18 +55,18 @@ Engine::Routine SdkManager::StartKits() {
         }
     }
     ThinkingAnalyticsManager::Login(uid);
-    DebugUtils::Info("SDK", "init ThinkingAnalytics end");
+    DebugUtils::Debug("SDK", "init ThinkingAnalytics end");
     if (auto* events = Framework::Events()) {
         events->Fire(this, TaInitFinishEventArgs::Acquire());
     }
 
     auto attribution = Engine::SdkServices::Attribution();
     attribution->SetCustomerUserId(ThinkingAnalyticsManager::DistinctId());
-    DebugUtils::Info("SDK", "init Appsflyer start");
+    DebugUtils::Debug("SDK", "init Appsflyer start");
     attribution->Start();
-    DebugUtils::Info("SDK", "init Appsflyer end");
+    DebugUtils::Debug("SDK", "init Appsflyer end");
 
-    DebugUtils::Info("SDK", "get channel and update ta  start");
+    DebugUtils::Debug("SDK", "get channel and update ta  start");
     GlobalVariables::Channel = GameSettings::Get().amazonStore ? "Amazon" : "GooglePlay";
     DebugUtils::Log(DebugType::Analytics, "GetAnalysisData");
     ThinkingAnalyticsManager::TriggerUserPropertyUpdate({
@@ -75,11 +75,11 @@ Engine::Routine SdkManager::StartKits() {
         {"os", Engine::Device::OperatingSystem()},
         {"device_type", Engine::Device::Model()},
     });
-    DebugUtils::Info("SDK", "get channel and update ta  end");
+    DebugUtils::Debug("SDK", "get channel and update ta  end");
 
-    DebugUtils::Info("SDK", "check firebase");
+    DebugUtils::Debug("SDK", "check firebase");
     CheckCrashReportKit();
-    DebugUtils::Info("SDK", "sdk init end");
+    DebugUtils::Debug("SDK", "sdk init end");
     m_kitsStarted = true;
 }
 
