@@ -38,6 +38,16 @@ const fs::path& ScratchFolder() {
 }
 
 void WriteFile(const fs::path& file, std::string_view bytes) {
+    // The input is the only copy: no previous one to fall back to, and files an earlier input had set aside
+    // (each under a new name) do not pile up over a long run.
+    std::error_code ec;
+    const std::string name = file.filename().string();
+    for (const auto& entry : fs::directory_iterator(file.parent_path(), ec)) {
+        const std::string other = entry.path().filename().string();
+        if (other.size() > name.size() && other.starts_with(name + ".")) {
+            fs::remove(entry.path(), ec);
+        }
+    }
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     Check(static_cast<bool>(out), "cannot write a scratch file");

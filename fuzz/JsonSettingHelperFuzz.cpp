@@ -52,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.push_back('\0'); // version 0: the encrypted table
     file += *cipher;
     Plinthra::Fuzz::WriteFile(helper.FilePath(), file);
-    Check(helper.Load() == table.has_value(), "a file with the right header and version loads when its table reads");
+    // Nothing encrypted is the header alone: an empty table.
+    Check(helper.Load() == (table.has_value() || bytes.empty()),
+          "a file with the right header and version loads when its table reads");
     Check(helper.Count() == (table ? static_cast<int>(table->size()) : 0),
           "a readable table loads whole, an unreadable one as empty");
     ReadEverySetting(helper);

@@ -7,6 +7,7 @@
 #include "platform/codec/Gzip.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Prefs.h"
+#include "platform/storage/SqliteScript.h"
 #include "playerdata/DataStore/DataService.h"
 #include "playerdata/DataStore/JsonSettingHelper.h"
 #include "playerdata/UserData.h"
@@ -112,6 +113,22 @@ int main(int argc, char** argv) {
          {"2024-02-29 23:59:59", "1970-01-01 00:00:00", "0001-01-01 00:00:00", "9999-12-31 23:59:59"}) {
         Put(out, "ParseDateTime", "reply_" + std::to_string(++n) + ".txt", reply);
     }
+    // The previous version's database, with a player row and level rows, and without rows.
+    const std::string schema =
+        "CREATE TABLE UserData (Life INTEGER, Level TEXT, Gold INTEGER, Music INTEGER, "
+        "ThreeBall INTEGER, ThreeBallUnlocked INTEGER, Achievement2 INTEGER, StarNum INTEGER);"
+        "CREATE TABLE LevelData (Level INTEGER, Star INTEGER, HighScore INTEGER, Passed INTEGER);";
+    const std::pair<const char*, std::string> databases[] = {
+        {"played.db", schema + "INSERT INTO UserData VALUES (3, '4', 120, 1, 2, 1, 1, 7);"
+                               "INSERT INTO LevelData VALUES (1, 3, 1000, 1), (2, 2, 2000, 1), (3, 1, 300, 1);"},
+        {"empty.db", schema},
+    };
+    for (const auto& [name, sql] : databases) {
+        const fs::path db = Plinthra::Fuzz::ScratchFolder() / name;
+        Plinthra::Fuzz::Check(Engine::SqliteScript::Run(db, sql, &error), "the old database is written");
+        Put(out, "OldDatabase", name, ReadFile(db));
+    }
+
     std::printf("seeds written to %s\n", out.string().c_str());
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "forms/AddressableConfig.h"
 #include "forms/AddressableResourceComponent.h"
 #include "forms/ArtSprites.h"
+#include "forms/AssetKeyLoadHelper.h"
 #include "forms/UIFormSetup.h"
 #include "frame/DebugUtils.h"
 #include "frame/GMConfigManager.h"
@@ -23,6 +24,7 @@
 #include "frame/procedure/ProcedurePreload.h"
 #include "frame/procedure/ProcedurePreloadTable.h"
 #include "frame/procedure/ProcedureSplash.h"
+#include "platform/assets/Asset.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/SceneFiles.h"
 #include "platform/framework/CoreComponents.h"
@@ -34,10 +36,26 @@
 #include "platform/framework/UIComponent.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "platform/templates/Template.h"
 #include "playerdata/DataStore/JsonSettingHelper.h"
+#include "services/FirebaseManager.h"
+#include "services/SdkManager.h"
+#include "services/ads/IronSourceManager.h"
 
 namespace Korvani::Plinthra {
 namespace {
+
+// What the start scene shows until the first form covers it: the night sky and the game's name. It goes with
+// the start scene.
+void ShowSplash() {
+    auto asset = std::dynamic_pointer_cast<Engine::TextAsset>(AssetKeyLoadHelper::LoadRoleModel("Splash"));
+    auto splash = asset ? Engine::Template::Parse(asset->text(), "Splash") : nullptr;
+    if (!splash) {
+        DebugUtils::Error("UI", "no splash template \"Splash\"; the start shows a plain screen");
+        return;
+    }
+    splash->Instantiate(nullptr);
+}
 
 // The start scene: the entry object with the framework's components and the game's own below it.
 void BuildLauncher() {
@@ -76,6 +94,7 @@ void BuildLauncher() {
     auto* ui = Engine::GameObject::Create("UI", entry);
     ui->AddComponent<ArtSprites>();
     UIFormSetup::Install(ui->AddComponent<UIComponent>());
+    ShowSplash();
     add.operator()<WebRequestComponent>("Web Request");
 
     Engine::GameObject::Create("LogManager")->AddComponent<LogManager>();
@@ -89,6 +108,10 @@ void BuildLauncher() {
     customs->AddComponent<UtilityToolsComponent>();
     customs->AddComponent<LGlobalDataComponent>();
     customs->AddComponent<KorvaniPlugins>();
+    // The service kits and the crash-report hook live for the whole run, from the first frame.
+    add.operator()<SdkManager>("SdkManager");
+    add.operator()<FirebaseManager>("FirebaseManager");
+    add.operator()<IronSourceManager>("IronSourceManager");
 
     auto& procedures = procedure->Manager();
     procedures.Add(std::make_unique<ProcedureLaunch>());

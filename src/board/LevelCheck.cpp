@@ -5,9 +5,10 @@
 #include "board/BubbleTypes.h"
 #include "board/LevelData.h"
 #include "frame/Config.h"
+#include "platform/storage/PlainFile.h"
 
 #include <algorithm>
-#include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -96,13 +97,12 @@ std::vector<std::string> LevelCheck::CheckText(std::string_view text) {
 }
 
 std::vector<std::string> LevelCheck::CheckFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return {"cannot be read"};
+    std::string error;
+    const std::optional<std::string> text = Engine::PlainFile::Read(file, Engine::PlainFile::kDefaultMaxBytes, &error);
+    if (!text) {
+        return {"cannot be read: " + error};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return CheckText(text.str());
+    return CheckText(*text);
 }
 
 int LevelCheck::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -6,6 +6,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
+#include "platform/sdk/SdkServices.h"
 #include "services/SdkManager.h"
 
 #include <filesystem>
@@ -209,6 +210,10 @@ void DebugUtils::SendLogToServer(std::string_view logString) {
     Engine::Log::Info({}, logString);
 }
 
+void DebugUtils::Debug(std::string_view channel, std::string_view message) {
+    Engine::Log::Debug(channel, message);
+}
+
 void DebugUtils::Info(std::string_view channel, std::string_view message) {
     Engine::Log::Info(channel, message);
 }
@@ -263,10 +268,21 @@ void DebugUtils::SendLogDataToFirebaseCrashlytics(const LogMap& info, std::strin
     {
         std::lock_guard lock(g_sinkMutex);
         sink = g_sink;
+        if (!sink) {
+            // The kit is not made for concurrent callers; the lock keeps one report whole.
+            auto kit = Engine::SdkServices::CrashReporting();
+            kit->SetUserId(report.userId);
+            for (const auto& [key, value] : report.customKeys) {
+                kit->SetCustomKey(key, value);
+            }
+            for (const std::string& line : report.logLines) {
+                kit->Log(line);
+            }
+            kit->RecordException(report.exceptionMessage);
+            return;
+        }
     }
-    if (sink) {
-        sink(report);
-    }
+    sink(report);
 }
 
 void DebugUtils::SetCrashReportSink(CrashReportSink sink) {

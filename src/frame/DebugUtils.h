@@ -35,6 +35,8 @@ public:
 
     // Lines of the game's subsystems that name their own channel (the console shows it in brackets) instead of
     // a category prefix. The engine's log is the sink underneath; game code writes through these, not to it.
+    // Debug lines are for developers: the console shows them only with --verbose.
+    static void Debug(std::string_view channel, std::string_view message);
     static void Info(std::string_view channel, std::string_view message);
     static void Warning(std::string_view channel, std::string_view message);
     static void Error(std::string_view channel, std::string_view message);

@@ -10,6 +10,7 @@
 #include "platform/assets/Asset.h"
 #include "platform/framework/CoreComponents.h"
 #include "platform/scene/GameObject.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/templates/Template.h"
 
 using Korvani::Plinthra::GameEntry;

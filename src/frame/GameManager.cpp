@@ -105,7 +105,7 @@ Engine::Routine GameManager::CheckVersionTask() {
     const std::string url = NetworkConfig::GetVersionURL();
     if (url.empty()) {
         // No game server configured: the game plays offline by design.
-        DebugUtils::Warning("NetWork", "version check skipped: no game server configured");
+        DebugUtils::Debug("NetWork", "version check skipped: no game server configured");
         Fire(false, false);
         co_return;
     }

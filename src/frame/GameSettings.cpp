@@ -4,11 +4,9 @@
 #include "platform/core/DataFolder.h"
 #include "platform/net/Http.h"
 #include "platform/scene/Runtime.h"
+#include "platform/storage/PlainFile.h"
 
 #include <nlohmann/json.hpp>
-
-#include <fstream>
-#include <sstream>
 
 namespace {
 constexpr const char* kCategory = "Config";
@@ -99,20 +97,29 @@ void GameSettings::Reset() {
 bool GameSettings::Load(const std::filesystem::path& file) {
     GameSettingsValues values;
     const std::string source = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        DebugUtils::Error(kCategory, "configuration file " + source + " cannot be read; using the built-in values");
+    // Whatever fails below, the run goes on with the built-in values and says so.
+    values.unreadable = true;
+    std::string error;
+    std::optional<std::string> text = Engine::PlainFile::Read(file, kMaxFileBytes, &error);
+    if (!text) {
+        DebugUtils::Error(kCategory, "configuration file " + source + " " + error + "; using the built-in values");
         Set(std::move(values));
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     nlohmann::json document;
     try {
-        document = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::exception& ex) {
-        DebugUtils::Error(kCategory, "configuration file " + source + " is not valid JSON (" + ex.what() +
+        document = nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::parse_error& ex) {
+        // The parser's own message quotes the text around the fault, which may hold pass codes: only where
+        // and what kind.
+        DebugUtils::Error(kCategory, "configuration file " + source + " is not valid JSON (error " +
+                                         std::to_string(ex.id) + " at byte " + std::to_string(ex.byte) +
                                          "); using the built-in values");
+        Set(std::move(values));
+        return false;
+    } catch (const nlohmann::json::exception& ex) {
+        DebugUtils::Error(kCategory, "configuration file " + source + " is not valid JSON (error " +
+                                         std::to_string(ex.id) + "); using the built-in values");
         Set(std::move(values));
         return false;
     }
@@ -122,6 +129,7 @@ bool GameSettings::Load(const std::filesystem::path& file) {
         Set(std::move(values));
         return false;
     }
+    values.unreadable = false;
     Reader read(document, source);
     read.Text("gameServer", values.gameServer);
     read.Text("caBundle", values.caBundle);
@@ -129,6 +137,10 @@ bool GameSettings::Load(const std::filesystem::path& file) {
     read.Text("packageName", values.packageName);
     read.Text("appVersion", values.appVersion);
     read.Flag("amazonStore", values.amazonStore);
+    read.Text("analyticsAppId", values.analyticsAppId);
+    read.Text("analyticsServer", values.analyticsServer);
+    read.Text("ntpHost", values.ntpHost);
+    read.Text("adAppKey", values.adAppKey);
     read.Text("settingsPassPhrase", values.settingsPassPhrase);
     read.Text("developerPassCode", values.developerPassCode);
     Reader accounts = read.Object("signInAccounts");
@@ -140,7 +152,9 @@ bool GameSettings::Load(const std::filesystem::path& file) {
         values.caBundle = (file.parent_path() / values.caBundle).string();
     }
     Set(std::move(values));
-    DebugUtils::Info(kCategory, "configuration read from " + source);
+    DebugUtils::Info(kCategory, Current().gameServer.empty()
+                                    ? "offline (no game server in " + source + "): the save stays on this machine"
+                                    : "online: the game server set in " + source + " keeps a copy of the save");
     return true;
 }
 

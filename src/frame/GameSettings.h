@@ -4,6 +4,7 @@
 // key keeps its built-in default; a missing or broken file is one log line and the defaults.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -24,16 +25,27 @@ struct GameSettingsValues {
     std::string packageName = "com.quendal.game.plinthra";
     std::string appVersion = "1.0.0";
     bool amazonStore = false;
+    // The service kits' keys: the analytics application id and upload server, the time server the analytics
+    // clock is set by, and the ad-mediation application key.
+    std::string analyticsAppId = "5f3c9a1e0b7d4e28a6c1f09b3d7e2a14";
+    std::string analyticsServer = "https://analytics.quendal.example";
+    std::string ntpHost = "time.quendal.example";
+    std::string adAppKey = "1a2b3c4d5";
     std::string settingsPassPhrase = "Plinthra.Settings.Qu3ndal#29!";
     std::string developerPassCode = "quendl417";
     SignInAccount googleAccount;
     SignInAccount facebookAccount;
     SignInAccount appleAccount;
+    // Set when the configuration file could not be read, so the values above are the built-in ones: files
+    // sealed with the configured pass phrase must then be left as they are.
+    bool unreadable = false;
 };
 
 class GameSettings {
 public:
     static constexpr const char* kFileName = "config.json";
+    // A configuration is a few hundred bytes; anything near this is not one and is refused unread.
+    static constexpr std::size_t kMaxFileBytes = 1024u * 1024u;
 
     [[nodiscard]] static const GameSettingsValues& Get();
     // Replaces every value and applies the CA bundle to the HTTP client.

@@ -22,7 +22,7 @@ std::string AcquireCountryCode() {
 void KorvaniPlugins::OnCreated() {
     // No code asks for this instance, so the base's registration is not needed.
     countryCode = AcquireCountryCode();
-    DebugUtils::Info("Plugins", "country code: " + AcquireCountryCode());
+    DebugUtils::Debug("Plugins", "country code: " + AcquireCountryCode());
 }
 
 } // namespace Korvani::Plinthra

@@ -4,9 +4,10 @@
 #include "frame/Utils.h"
 #include "platform/core/DataFolder.h"
 #include "platform/scene/World.h"
+#include "platform/storage/PlainFile.h"
 
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -20,12 +21,8 @@ bool OnMainThread() {
 
 // False when the file's last line was cut short, as a crash in the middle of a write leaves it.
 bool EndsWholeLine(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in || in.tellg() <= 0) {
-        return true;
-    }
-    in.seekg(-1, std::ios::end);
-    return in.get() == '\n';
+    const std::optional<char> last = Engine::PlainFile::LastByte(file);
+    return !last || *last == '\n';
 }
 
 void RotateIfFull(const std::filesystem::path& file) {
@@ -88,20 +85,15 @@ void NativeLogx::AddLog2Logx(std::string_view txtText, const std::string& filePa
         }
         const std::filesystem::path file(filePath);
         RotateIfFull(file);
-        std::ofstream out(file, std::ios::app | std::ios::binary);
-        if (!out) {
-            throw std::runtime_error("cannot open " + filePath);
-        }
         // A line cut short by a crash is closed first, so it cannot swallow the start of this one.
         std::string line = EndsWholeLine(file) ? "" : "\n";
         line += Korvani::Plinthra::Utils::FormatLocalSeconds(Korvani::Plinthra::Utils::DeviceNowMillis() / 1000);
         line += ' ';
         line += txtText;
         line += '\n';
-        out.write(line.data(), static_cast<std::streamsize>(line.size()));
-        out.flush();
-        if (!out) {
-            throw std::runtime_error("cannot write " + filePath);
+        std::string error;
+        if (!Engine::PlainFile::Append(file, line, &error)) {
+            throw std::runtime_error(error);
         }
     } catch (const std::exception& ex) {
         // A warning, not an error: an error line would be copied back into this file.

@@ -7,6 +7,11 @@ inline constexpr int kPlay = 100001;
 inline constexpr int kSelectBoosters = 100002;
 inline constexpr int kHardLevel = 100023;
 inline constexpr int kLevel = 100024;
+// The caption above the current level's number on the map.
+inline constexpr int kMapLevelCaption = 190001;
+// The captions of the settings panel's music and sound switches.
+inline constexpr int kMusicCaption = 190002;
+inline constexpr int kSoundCaption = 190003;
 inline constexpr int kGoalFreeAnimals = 100025;
 inline constexpr int kGoalCollectStars = 100026;
 inline constexpr int kScore = 100027;
@@ -160,6 +165,9 @@ inline constexpr int kAll[] = {
     kSelectBoosters,
     kHardLevel,
     kLevel,
+    kMapLevelCaption,
+    kMusicCaption,
+    kSoundCaption,
     kGoalFreeAnimals,
     kGoalCollectStars,
     kScore,

@@ -9,6 +9,7 @@
 #include "platform/core/WallClock.h"
 #include "playerdata/NetReachAbility.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Korvani::Plinthra {
@@ -91,8 +92,12 @@ void TimerHelper::Update() {
     Refresh();
     if (_waitNetConnection) {
         NetReachAbility* reach = NetReachAbility::Instance();
-        if (reach != nullptr && reach->NetworkConnection()) {
+        const bool connected = reach != nullptr && reach->NetworkConnection();
+        if (!connected) {
+            _sawNetworkLoss = true;
+        } else if (_sawNetworkLoss || Engine::Time::unscaledTime() >= _nextRunAt) {
             _waitNetConnection = false;
+            _sawNetworkLoss = false;
             StartRequestCycle();
         }
     }
@@ -130,18 +135,26 @@ Engine::Routine TimerHelper::RequestCycle() {
         }
         const Engine::HttpResponse& response = _request.Response();
         if (!response.Succeeded()) {
-            _isRequestingServerTime = false;
             ++timeOfTry;
-            DebugUtils::Info(kCategory, "server time request failed, try " + std::to_string(timeOfTry) + ", network " +
-                                            ReachabilityName(Engine::Application::internetReachability()));
+            DebugUtils::Debug(kCategory, "server time request failed, try " + std::to_string(timeOfTry) + ", network " +
+                                             ReachabilityName(Engine::Application::internetReachability()));
             if (timeOfTry > MAX_TIME_OF_TRY) {
                 timeOfTry = 0;
+                _isRequestingServerTime = false;
                 SetServerTime(Utils::FormatDateTime(Utils::FromUnixSeconds(Engine::WallClock::NowUnixSeconds())));
                 // Without a game server the network's return changes nothing; waiting for it would ask again
                 // every few frames.
                 _waitNetConnection = !_serverTimeUrl.empty();
+                ++_failedRuns;
+                _nextRunAt = Engine::Time::unscaledTime() + Backoff(kFirstPauseSeconds, kMaxPauseSeconds, _failedRuns);
+                _sawNetworkLoss = false;
                 co_return;
             }
+            // Still "requesting" while it waits, so regained focus does not start a second run beside this one.
+            if (!_serverTimeUrl.empty()) {
+                co_await Engine::RealSeconds{Backoff(kFirstRetrySeconds, kMaxRetrySeconds, timeOfTry)};
+            }
+            _isRequestingServerTime = false;
             continue;
         }
         const std::string body = Trim(response.body);
@@ -149,9 +162,18 @@ Engine::Routine TimerHelper::RequestCycle() {
             SetServerTime(body);
         }
         timeOfTry = 0;
+        _failedRuns = 0;
         _isRequestingServerTime = false;
         co_return;
     }
+}
+
+double TimerHelper::Backoff(double base, double most, int n) {
+    double wait = base;
+    for (int i = 1; i < n && wait < most; ++i) {
+        wait *= 2;
+    }
+    return std::min(wait, most);
 }
 
 void TimerHelper::SetServerTime(const std::string& text) {

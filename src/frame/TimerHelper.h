@@ -18,6 +18,14 @@ public:
     static constexpr const char* kUserLocalTimeKey = "UserLocalTime";
     static constexpr int MAX_TIME_OF_TRY = 3;
     static constexpr int timeOutTime = 7;
+    // Waits between tries grow from the first one, doubling, up to the last; a refusing server is then
+    // asked again only after a pause that grows the same way for each run of tries that failed.
+    static constexpr double kFirstRetrySeconds = 1.0;
+    static constexpr double kMaxRetrySeconds = 8.0;
+    static constexpr double kFirstPauseSeconds = 30.0;
+    static constexpr double kMaxPauseSeconds = 600.0;
+    // base * 2^(n-1), at most `most`; n from 1.
+    [[nodiscard]] static double Backoff(double base, double most, int n);
 
     void Init() override;
     // Stamps the clock with the device time now, unless a server time has already set it.
@@ -58,6 +66,12 @@ private:
     bool _isServerTimeSetted = false;
     int timeOfTry = 0;
     bool _waitNetConnection = false;
+    // A network that never went away does not mean the server came back: runs of tries that failed in a row,
+    // the moment the next run may start, and whether the network was lost while waiting (its return starts
+    // a run at once).
+    int _failedRuns = 0;
+    double _nextRunAt = 0;
+    bool _sawNetworkLoss = false;
     std::int64_t _serverUtcNow = 0;
     std::int64_t _serverUtcNow2LocalTime = 0;
     Engine::HttpHandle _request;

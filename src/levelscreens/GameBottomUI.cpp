@@ -1,18 +1,25 @@
 #include "levelscreens/GameBottomUI.h"
 
+#include "board/BoardEvents.h"
 #include "board/Bubble.h"
 #include "board/GameLogic.h"
 #include "forms/AddressablePreload.h"
+#include "forms/MaskForm.h"
 #include "forms/UIHelper.h"
+#include "frame/BoosterId.h"
 #include "frame/Config.h"
 #include "frame/DebugUtils.h"
 #include "frame/GameEntry.h"
+#include "frame/Global.h"
 #include "frame/SoundExtension.h"
 #include "levelscreens/GameBooster.h"
+#include "levelscreens/LevelScreenEvents.h"
 #include "platform/assets/Asset.h"
 #include "platform/core/Time.h"
 #include "platform/templates/Template.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 
 #include <algorithm>
 #include <string>
@@ -24,6 +31,14 @@ void GameBottomUI::Build() {
     Engine::GameObject* root = gameObject();
     for (int i = 0; i < 3; ++i) {
         m_slots[i] = root->FindChild("Slot" + std::to_string(i));
+    }
+    m_counter = root->FindChild("Counter");
+    m_num = root->FindChild("Counter/Num");
+    m_warnNum = root->FindChild("Counter/WarnNum");
+    m_combo = root->FindChild("Combo");
+    m_movesLeft = root->FindChild("MovesLeft");
+    if (!m_num || !m_warnNum || !m_combo || !m_movesLeft) {
+        DebugUtils::LogError(DebugType::UI, "the level screen's bottom panel lacks the shot counter or a banner");
     }
     m_switch = root->FindChild("SwitchBtn");
     if (Engine::GameObject* button = m_switch.Get()) {
@@ -82,7 +97,10 @@ bool GameBottomUI::SwitchThreeBubble() {
 bool GameBottomUI::Switch() {
     GameLogic* logic = GameLogic::Instance();
     Bubble* old = logic->ReadyBubble();
-    if (m_switching || logic->BallNum() <= 1 || old == nullptr || !old->BubbleSwitchable()) {
+    // A swap while the launch moves the next bubble up would race it; with nothing waiting the board's
+    // launch would empty the launcher and lose the ready bubble.
+    if (m_switching || logic->ChangingBubble() || logic->BallNum() <= 1 || old == nullptr || !old->BubbleSwitchable() ||
+        logic->ShootBubbleList().empty()) {
         return false;
     }
     SoundExtension::PlayUISound(GameEntry::Sound, UISoundId::SwapBubble);
@@ -136,6 +154,145 @@ void GameBottomUI::StopSwitch() {
         StopRoutine(m_move);
         m_switching = false;
         GameLogic::Instance()->LaunchBubbleEnd();
+    }
+}
+
+namespace {
+
+void SetLabel(Engine::GameObject* node, const std::string& text) {
+    if (node == nullptr) {
+        return;
+    }
+    if (auto* label = node->GetComponent<Engine::Label>()) {
+        label->SetText(text);
+    } else if (Engine::GameObject* child = node->FindChild("Text")) {
+        if (auto* inner = child->GetComponent<Engine::Label>()) {
+            inner->SetText(text);
+        }
+    }
+}
+
+} // namespace
+
+void GameBottomUI::OnOpen() {
+    m_events.Clear();
+    m_events.On<GameFormGameEndEventArgs>([this](void*, GameFormGameEndEventArgs&) {
+        const GameLogic* logic = GameLogic::Instance();
+        if (logic->GameWin() || logic->GameFail()) {
+            StopRoutine(m_shootRun);
+            m_shooterAni = logic->GameWin() ? kAniWin : kAniFail;
+        }
+    });
+    for (Engine::GameObject* banner : {m_combo.Get(), m_movesLeft.Get()}) {
+        if (banner != nullptr) {
+            banner->SetActive(false);
+        }
+    }
+    StopRoutine(m_comboRun);
+    StopRoutine(m_movesLeftRun);
+    ResetGirlAni();
+    SetShootBubbleNum(GameLogic::Instance()->BallNum(), true);
+}
+
+void GameBottomUI::OnClose() {
+    m_events.Clear();
+    StopRoutine(m_comboRun);
+    StopRoutine(m_movesLeftRun);
+    StopRoutine(m_shootRun);
+}
+
+void GameBottomUI::SetShootBubbleNum(int num, bool warn) {
+    const std::string text = std::to_string(num);
+    SetLabel(m_num.Get(), text);
+    SetLabel(m_warnNum.Get(), text);
+    const bool warning = warn && num < 6;
+    if (Engine::GameObject* n = m_num.Get()) {
+        n->SetActive(!warning);
+    }
+    if (Engine::GameObject* w = m_warnNum.Get()) {
+        w->SetActive(warning);
+    }
+}
+
+void GameBottomUI::ShowCombo() {
+    ShowBanner(m_combo.Get(), GameLogic::Instance()->Combo(), -234.0f, m_comboRun);
+}
+
+void GameBottomUI::ShowWarning() {
+    ShowBanner(m_movesLeft.Get(), GameLogic::Instance()->BallNum(), -260.0f, m_movesLeftRun);
+}
+
+void GameBottomUI::ShowBanner(Engine::GameObject* banner, int value, float slideX, Engine::RoutineId& running) {
+    if (banner == nullptr) {
+        return;
+    }
+    StopRoutine(running);
+    banner->SetActive(true);
+    SetLabel(banner, std::to_string(value));
+    running = StartRoutine(Banner(banner, slideX));
+}
+
+Engine::Routine GameBottomUI::Banner(Engine::WeakRef<Engine::GameObject> banner, float slideX) {
+    // In, wait, out: the slide is the same both ways.
+    const float legs[][2] = {{0.0f, slideX}, {slideX, 0.0f}};
+    for (int leg = 0; leg < 2; ++leg) {
+        if (leg == 1) {
+            co_await Engine::Seconds{kBannerTime};
+        }
+        for (float t = 0; t < kBannerSlideTime;) {
+            co_await Engine::NextFrame{};
+            t += Engine::Time::deltaTime();
+            const float u = std::min(t / kBannerSlideTime, 1.0f);
+            Engine::GameObject* b = banner.Get();
+            auto* rect = b != nullptr ? b->GetComponent<Engine::RectTransform>() : nullptr;
+            if (rect != nullptr) {
+                rect->SetAnchoredPosition(
+                    {legs[leg][0] + (legs[leg][1] - legs[leg][0]) * u, rect->anchoredPosition().y});
+            }
+        }
+    }
+    if (Engine::GameObject* b = banner.Get()) {
+        b->SetActive(false);
+    }
+}
+
+void GameBottomUI::PlayShoot() {
+    StopRoutine(m_shootRun);
+    m_shooterAni = kAniShoot;
+    m_shootRun = StartRoutine(ShootThenIdle());
+}
+
+Engine::Routine GameBottomUI::ShootThenIdle() {
+    // The shot's clip is short; idle follows it.
+    co_await Engine::Seconds{0.5f};
+    m_shooterAni = kAniIdle;
+}
+
+void GameBottomUI::ResetGirlAni() {
+    StopRoutine(m_shootRun);
+    m_shooterAni = kAniIdle;
+}
+
+void GameBottomUI::StartProcessStartBoosters() {
+    GameLogic* logic = GameLogic::Instance();
+    MaskForm::Show();
+    std::vector<int> chosen = Global::StartBooster;
+    Global::StartBooster.clear();
+    std::sort(chosen.begin(), chosen.end());
+    for (const int id : chosen) {
+        if (id == BoosterId::ExtraBalls) {
+            logic->AddBall(5);
+            SetShootBubbleNum(logic->BallNum(), true);
+        } else if (id == BoosterId::ChargedSkill) {
+            const int color = logic->GetRandomSkill();
+            if (color > 0) {
+                logic->FillSkill(color);
+            }
+        }
+    }
+    MaskForm::Hide();
+    if (auto* events = Framework::Events()) {
+        events->Fire(this, GameFormProcessStartBoostersEndEventArgs::Acquire());
     }
 }
 

@@ -1,10 +1,14 @@
-// The level screen's bottom panel: the shooter's three slots, the swap button and the in-level booster
-// buttons bound to their booster rows.
+// The level screen's bottom panel: the shooter's three slots, the swap button, the in-level booster
+// buttons bound to their booster rows, the shot counter, the combo and moves-left banners and the shooter's
+// animation.
 #pragma once
 
+#include "platform/framework/GameEvent.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/GameObject.h"
+
+#include <string>
 
 namespace Korvani::Plinthra {
 
@@ -33,7 +37,41 @@ public:
     // Ends a swap cut short by the screen's closing, so the shooter is not left locked.
     void StopSwitch();
 
+    // A banner slides in, stays this long and goes.
+    static constexpr float kBannerTime = 2.0f;
+    static constexpr float kBannerSlideTime = 0.2f;
+
+    // Hears the level's end while the level screen is open.
+    void OnOpen();
+    void OnClose();
+    // Both counter labels show `num`; the warning one only when `warn` and five shots or fewer are left.
+    void SetShootBubbleNum(int num, bool warn);
+    // The combo banner with the board's combo, and the moves-left banner with the shots left.
+    void ShowCombo();
+    void ShowWarning();
+    // The shooter's animation: idle, a shot, then idle again; the end of a level plays its win or loss loop.
+    void PlayShoot();
+    void ResetGirlAni();
+    [[nodiscard]] const std::string& ShooterAnimation() const noexcept { return m_shooterAni; }
+    // Applies the start boosters chosen for this attempt (1005 five more shots, 1006 an empty skill filled)
+    // under the input mask, then announces the end.
+    void StartProcessStartBoosters();
+
+    [[nodiscard]] Engine::GameObject* Counter() const { return m_counter.Get(); }
+    [[nodiscard]] Engine::GameObject* CounterLabel() const { return m_num.Get(); }
+    [[nodiscard]] Engine::GameObject* CounterWarnLabel() const { return m_warnNum.Get(); }
+    [[nodiscard]] Engine::GameObject* ComboBanner() const { return m_combo.Get(); }
+    [[nodiscard]] Engine::GameObject* MovesLeftBanner() const { return m_movesLeft.Get(); }
+
+    static constexpr const char* kAniIdle = "daiji";
+    static constexpr const char* kAniShoot = "fashe";
+    static constexpr const char* kAniWin = "shengli";
+    static constexpr const char* kAniFail = "shibai";
+
 private:
+    void ShowBanner(Engine::GameObject* banner, int value, float slideX, Engine::RoutineId& running);
+    Engine::Routine Banner(Engine::WeakRef<Engine::GameObject> banner, float slideX);
+    Engine::Routine ShootThenIdle();
     bool Switch();
     Engine::Routine SwitchMove();
 
@@ -42,6 +80,16 @@ private:
     Engine::WeakRef<GameBooster> m_boosters[kBoosterCount];
     bool m_switching = false;
     Engine::RoutineId m_move{};
+    Engine::WeakRef<Engine::GameObject> m_counter;
+    Engine::WeakRef<Engine::GameObject> m_num;
+    Engine::WeakRef<Engine::GameObject> m_warnNum;
+    Engine::WeakRef<Engine::GameObject> m_combo;
+    Engine::WeakRef<Engine::GameObject> m_movesLeft;
+    Engine::RoutineId m_comboRun{};
+    Engine::RoutineId m_movesLeftRun{};
+    Engine::RoutineId m_shootRun{};
+    std::string m_shooterAni = kAniIdle;
+    Framework::EventSubscriptions m_events;
 };
 
 } // namespace Korvani::Plinthra

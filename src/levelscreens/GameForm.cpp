@@ -12,11 +12,13 @@
 #include "forms/AddressablePreload.h"
 #include "forms/MaskForm.h"
 #include "forms/UIExtension.h"
+#include "forms/UIFormStateManger.h"
 #include "forms/UIHelper.h"
 #include "frame/Config.h"
 #include "frame/DebugUtils.h"
 #include "frame/GMConfigManager.h"
 #include "frame/GameEntry.h"
+#include "frame/Global.h"
 #include "frame/SoundExtension.h"
 #include "frame/SoundId.h"
 #include "frame/UIFormId.h"
@@ -24,10 +26,12 @@
 #include "levelscreens/GameBottomUI.h"
 #include "levelscreens/GameSettingWidget.h"
 #include "levelscreens/GameSkillBtn.h"
+#include "levelscreens/LevelScreenEvents.h"
 #include "platform/assets/Asset.h"
 #include "platform/core/Time.h"
 #include "platform/templates/Template.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "playerdata/UserData.h"
@@ -110,6 +114,10 @@ void GameForm::OnInit(const std::any& userData) {
         DebugUtils::LogError(DebugType::UI,
                              "the level screen's template " + AssetName() +
                                  " lacks a board layer, the bottom line, a shooter slot or the pass button");
+    }
+    m_levelWin = root->FindChild("SafeArea/LevelWin");
+    if (!m_levelWin) {
+        DebugUtils::LogError(DebugType::UI, "the level screen's template " + AssetName() + " lacks the win banner");
     }
     m_goalIcon = root->FindChild("Top/Goal/Icon");
     m_animalArea = root->FindChild("Top/AnimalArea");
@@ -226,11 +234,7 @@ void GameForm::OnOpen(const std::any& userData) {
         logic->ViewBot = bot->transform().position().y;
     }
     m_events.Clear();
-    // Until the level-start notices run before play, touch comes on as soon as the level is built.
-    m_events.On<StartGameEventArgs>([this](void*, StartGameEventArgs&) {
-        RefreshUI();
-        GameLogic::Instance()->EnableTouch();
-    });
+    m_events.On<StartGameEventArgs>([this](void*, StartGameEventArgs&) { RefreshUI(); });
     m_events.On<GameFormMoveBubbleEventArgs>([this](void*, GameFormMoveBubbleEventArgs&) { OnMoveBubble(); });
     m_events.On<GameFormShootLaunchBubbleEventArgs>(
         [this](void*, GameFormShootLaunchBubbleEventArgs&) { OnShootLaunchBubble(); });
@@ -245,10 +249,37 @@ void GameForm::OnOpen(const std::any& userData) {
         [this](void*, GameFormCollectAnimalEventArgs& e) { OnCollectAnimal(e.pos); });
     m_events.On<GameFormShowMultiRemoveWordEventArgs>(
         [this](void*, GameFormShowMultiRemoveWordEventArgs& e) { ShowMultiRemoveWord(e.word); });
+    m_events.On<GameFormWarnLeftEventArgs>([this](void*, GameFormWarnLeftEventArgs&) {
+        if (GameBottomUI* bottom = m_bottomUI.Get()) {
+            bottom->ShowWarning();
+        }
+    });
+    m_events.On<GameFormShowComboEventArgs>([this](void*, GameFormShowComboEventArgs&) {
+        if (GameBottomUI* bottom = m_bottomUI.Get()) {
+            bottom->ShowCombo();
+        }
+    });
+    m_events.On<GameFormEmptyAllSkillsEventArgs>([](void*, GameFormEmptyAllSkillsEventArgs&) {
+        SoundExtension::PlayUISound(GameEntry::Sound, UISoundId::SkillsEmptied);
+    });
+    m_events.On<GameFormGameEndEventArgs>([this](void*, GameFormGameEndEventArgs&) { OnGameEnd(); });
+    m_events.On<GameFormSetBallNumEventArgs>(
+        [this](void*, GameFormSetBallNumEventArgs& e) { SetShootBubbleNum(e.warn); });
+    m_events.On<GameFormChangeToThreeBallEventArgs>(
+        [this](void*, GameFormChangeToThreeBallEventArgs&) { OnChangeToThreeBall(); });
+    m_events.On<GameFormShowPhoenixEventArgs>([this](void*, GameFormShowPhoenixEventArgs&) { OnShowPhoenix(); });
+    m_events.On<GameFormBallNumChangeEventArgs>(
+        [this](void*, GameFormBallNumChangeEventArgs& e) { OnBallNumChange(e.add, e.pos); });
+    m_events.On<GameFormShowDeathEventArgs>([this](void*, GameFormShowDeathEventArgs& e) { OnShowDeath(e.pos); });
+    m_events.On<GameFormProcessStartBoostersEventArgs>([this](void*, GameFormProcessStartBoostersEventArgs&) {
+        if (GameBottomUI* bottom = m_bottomUI.Get()) {
+            bottom->StartProcessStartBoosters();
+        }
+    });
     RefreshUI();
-    logic->EnableTouch();
     if (GameBottomUI* bottom = m_bottomUI.Get()) {
         bottom->InitBooster();
+        bottom->OnOpen();
     }
     if (GameSettingWidget* setting = m_setting.Get()) {
         setting->Listen(true);
@@ -274,6 +305,7 @@ void GameForm::OnClose(bool isShutdown, const std::any& userData) {
     }
     if (GameBottomUI* bottom = m_bottomUI.Get()) {
         bottom->StopSwitch();
+        bottom->OnClose();
     }
     for (const auto& skill : m_skills) {
         if (GameSkillBtn* s = skill.Get()) {
@@ -303,6 +335,13 @@ void GameForm::RefreshUI() {
     EmptyLayer(m_bubbleLayer.Get(), {m_line.Get(), smoke, cannon});
     EmptyLayer(cannon, {});
     EmptyLayer(m_animalArea.Get(), {});
+    // Effects of the attempt before (phoenix, +2/-2 icons, the death effect) go with it.
+    EmptyLayer(m_effectLayer.Get(), {});
+    m_deathEff = nullptr;
+    StopRoutine(m_levelWinRun);
+    if (Engine::GameObject* banner = m_levelWin.Get()) {
+        banner->SetActive(false);
+    }
     m_animalCount = 0;
     ++m_levelRound;
     for (int i = 0; i < kSkillCount; ++i) {
@@ -318,6 +357,33 @@ void GameForm::RefreshUI() {
     logic->CreateShootBubble(Slot(0));
     logic->CreateWaitBubble(Slot(1), Slot(2));
     RefreshGuideLine(0);
+    if (GameBottomUI* bottom = m_bottomUI.Get()) {
+        bottom->ResetGirlAni();
+    }
+    SetShootBubbleNum(true);
+    PushForms();
+}
+
+void GameForm::PushForms() {
+    Global::SelectStartBooster = !Global::StartBooster.empty();
+    auto* states = UIFormStateManger::Instance();
+    if (states == nullptr) {
+        DebugUtils::LogError(DebugType::UI, "no popup queue: the level starts without its notices");
+        GameLogic::Instance()->EnableTouch();
+        return;
+    }
+    // Touch stays off until the last of them, the video offer, has ended.
+    states->PushState(UIFormStateType::TargetFormState);
+    states->PushState(UIFormStateType::GraphTeachFormState);
+    states->PushState(UIFormStateType::ProcessStartBoostersState);
+    states->PushState(UIFormStateType::TextTeachFormState, false);
+    states->PushState(UIFormStateType::WatchVideoFormState);
+}
+
+void GameForm::SetShootBubbleNum(bool warn) {
+    if (GameBottomUI* bottom = m_bottomUI.Get()) {
+        bottom->SetShootBubbleNum(GameLogic::Instance()->BallNum(), warn);
+    }
 }
 
 bool GameForm::ShootBubble(int row, int col) {
@@ -346,6 +412,10 @@ void GameForm::Launch() {
     SoundExtension::PlayUISound(GameEntry::Sound, UISoundId::Shoot);
     logic->Shoot();
     logic->DecreaseBubble();
+    SetShootBubbleNum(true);
+    if (GameBottomUI* bottom = m_bottomUI.Get()) {
+        bottom->PlayShoot();
+    }
     Engine::WeakRef<Bubble> waiting;
     Engine::WeakRef<Bubble> moveUp;
     if (logic->LaunchBubble()) {
@@ -509,6 +579,14 @@ Engine::Routine GameForm::ScrollBubbleLayer(int rowChange) {
 void GameForm::OnPurchaseContinue() {
     // The bought shots need a shooter again: a new ready bubble and the waiting one(s).
     GameLogic* logic = GameLogic::Instance();
+    SetShootBubbleNum(true);
+    if (GameBottomUI* bottom = m_bottomUI.Get()) {
+        bottom->ResetGirlAni();
+    }
+    if (Engine::GameObject* death = m_deathEff.Get()) {
+        death->SetActive(false);
+    }
+    SoundExtension::RefreshBGMMusicMute(GameEntry::Sound, false);
     logic->CreateShootBubble(Slot(0));
     logic->CreateWaitBubble(Slot(1), Slot(2));
     if (logic->ThreeBallUsed) {
@@ -557,6 +635,155 @@ Engine::Routine GameForm::MoveIntoLauncher(Engine::WeakRef<Bubble> bubble, bool 
         m_launching = false;
         GameLogic::Instance()->LaunchBubbleEnd();
     }
+}
+
+void GameForm::OnGameEnd() {
+    Engine::GameObject* banner = m_levelWin.Get();
+    if (!GameLogic::Instance()->GameWin() || banner == nullptr) {
+        return;
+    }
+    banner->SetActive(true);
+    StopRoutine(m_levelWinRun);
+    m_levelWinRun = StartRoutine(HideLevelWin());
+}
+
+Engine::Routine GameForm::HideLevelWin() {
+    co_await Engine::Seconds{kLevelWinTime};
+    if (Engine::GameObject* banner = m_levelWin.Get()) {
+        banner->SetActive(false);
+    }
+}
+
+void GameForm::OnChangeToThreeBall() {
+    GameLogic* logic = GameLogic::Instance();
+    // The second waiting bubble comes at once when the shots allow it.
+    if (logic->BallNum() > 2 && logic->ShootBubbleList().size() <= 1) {
+        logic->CreateWaitBubble(Slot(1), Slot(2));
+    }
+}
+
+void GameForm::OnShowPhoenix() {
+    Engine::GameObject* layer = m_effectLayer.Get();
+    const auto& item = GameLogic::Instance()->phoenixEff;
+    if (layer == nullptr || !item) {
+        return;
+    }
+    StartRoutine(PhoenixFlight(item->Instantiate(layer)));
+}
+
+Engine::Routine GameForm::PhoenixFlight(Engine::WeakRef<Engine::GameObject> effect) {
+    // It fades in, then rises past the top of the screen.
+    const float top = [this] {
+        const auto* rect = gameObject()->GetComponent<Engine::RectTransform>();
+        return rect != nullptr ? rect->rect().h * 0.5f + 250.0f : 730.0f;
+    }();
+    float fromY = 0.0f;
+    if (Engine::GameObject* e = effect.Get()) {
+        fromY = e->transform().localPosition.y;
+    }
+    for (float t = 0; t < kPhoenixTime;) {
+        co_await Engine::NextFrame{};
+        t += Engine::Time::deltaTime();
+        Engine::GameObject* e = effect.Get();
+        if (e == nullptr) {
+            co_return;
+        }
+        if (t > 0.4f) {
+            const float u = std::min((t - 0.4f) / 3.0f, 1.0f);
+            e->transform().localPosition.y = fromY + (top - fromY) * u;
+        }
+    }
+    if (Engine::GameObject* e = effect.Get()) {
+        Engine::GameObject::Destroy(e);
+    }
+}
+
+void GameForm::OnBallNumChange(bool add, Engine::Vec3 pos) {
+    GameLogic* logic = GameLogic::Instance();
+    Engine::GameObject* layer = m_effectLayer.Get();
+    if (layer != nullptr && logic->addBallEff) {
+        Engine::GameObject* icon = logic->addBallEff->Instantiate(layer);
+        icon->SetName(add ? "+2qiu" : "-2qiu");
+        icon->transform().SetPosition(pos);
+        auto* image = icon->GetComponent<Engine::Image>();
+        if (image == nullptr) {
+            image = icon->AddComponent<Engine::Image>();
+        }
+        image->raycastTarget = false;
+        (void)image->SetSpriteByKey(add ? "+2qiu" : "-2qiu");
+        StartRoutine(BallIconFlight(icon));
+    } else {
+        SetShootBubbleNum(true);
+    }
+    const int shots = logic->BallNum();
+    if (!add) {
+        // The board has already dropped the bubbles the lost shots no longer allow.
+        const int firstEmptied = shots <= 0 ? 0 : shots == 1 ? 1 : (shots == 2 && logic->ThreeBallUsed ? 2 : 3);
+        for (int i = firstEmptied; i < 3; ++i) {
+            EmptyLayer(Slot(i), {});
+        }
+        return;
+    }
+    // A +2 popped by the last shot finds the launcher empty: without a refill the level could never end.
+    if (shots > 0 && logic->ReadyBubble() == nullptr && !logic->ChangingBubble()) {
+        logic->CreateShootBubble(Slot(0));
+        RefreshGuideLine(0);
+    }
+    if (shots > 1 && logic->ShootBubbleList().empty()) {
+        logic->CreateWaitBubble(Slot(1), Slot(2));
+    }
+    if (shots > 2 && logic->ThreeBallUsed && logic->ShootBubbleList().size() <= 1) {
+        logic->CreateWaitBubble(Slot(1), Slot(2));
+    }
+}
+
+Engine::Routine GameForm::BallIconFlight(Engine::WeakRef<Engine::GameObject> icon) {
+    co_await Engine::Seconds{kBallIconWait};
+    Engine::Vec3 from{};
+    if (Engine::GameObject* i = icon.Get()) {
+        from = i->transform().position();
+    }
+    const GameBottomUI* bottom = m_bottomUI.Get();
+    const Engine::GameObject* counter = bottom != nullptr ? bottom->Counter() : nullptr;
+    const Engine::Vec3 to = counter != nullptr ? counter->transform().position() : from;
+    for (float t = 0; t < kBallIconFly;) {
+        co_await Engine::NextFrame{};
+        t += Engine::Time::deltaTime();
+        Engine::GameObject* i = icon.Get();
+        if (i == nullptr) {
+            co_return;
+        }
+        const float u = std::min(t / kBallIconFly, 1.0f);
+        i->transform().SetPosition(from + (to - from) * u);
+    }
+    for (float t = 0; t < kBallIconSwell + kBallIconShrink;) {
+        co_await Engine::NextFrame{};
+        t += Engine::Time::deltaTime();
+        Engine::GameObject* i = icon.Get();
+        if (i == nullptr) {
+            co_return;
+        }
+        const float scale = t < kBallIconSwell ? 1.0f + 0.5f * t / kBallIconSwell
+                                               : 1.5f * (1.0f - std::min((t - kBallIconSwell) / kBallIconShrink, 1.0f));
+        i->transform().localScale = {scale, scale, scale};
+    }
+    if (Engine::GameObject* i = icon.Get()) {
+        Engine::GameObject::Destroy(i);
+    }
+    SetShootBubbleNum(true);
+}
+
+void GameForm::OnShowDeath(Engine::Vec3 pos) {
+    Engine::GameObject* layer = m_effectLayer.Get();
+    const auto& item = GameLogic::Instance()->deathEff;
+    if (!m_deathEff && layer != nullptr && item) {
+        m_deathEff = item->Instantiate(layer);
+    }
+    if (Engine::GameObject* death = m_deathEff.Get()) {
+        death->transform().SetPosition(pos);
+        death->SetActive(true);
+    }
+    SoundExtension::PlayUISound(GameEntry::Sound, UISoundId::DeathBubble);
 }
 
 void GameForm::OnApplicationPause(bool paused) {

@@ -62,8 +62,10 @@ public:
     void OnClose(bool isShutdown, const std::any& userData) override;
     void OnApplicationPause(bool paused) override;
 
-    // Empties the layers and builds the level and the shooter anew.
+    // Empties the layers and builds the level and the shooter anew, then queues the level-start notices.
     void RefreshUI();
+    // The level-start queue: goal, picture tutorial, start boosters, text tutorial, video offer.
+    void PushForms();
     // A shot placed straight into the cell (row, col) without aiming or flight (board tests and tools); false
     // when refused.
     bool ShootBubble(int row, int col);
@@ -128,6 +130,19 @@ public:
     [[nodiscard]] Engine::GameObject* GoalIcon() const { return m_goalIcon.Get(); }
     [[nodiscard]] Engine::GameObject* AnimalArea() const { return m_animalArea.Get(); }
     [[nodiscard]] const std::vector<Engine::WeakRef<GuideLinePoint>>& GuideLinePoints() const { return m_guideDots; }
+    // The win banner and the death effect (none before a death bubble was hit in this set-up).
+    [[nodiscard]] Engine::GameObject* LevelWinBanner() const { return m_levelWin.Get(); }
+    [[nodiscard]] Engine::GameObject* DeathEffect() const { return m_deathEff.Get(); }
+    // The shot counter shows the shots left; `warn` lets it take its warning style.
+    void SetShootBubbleNum(bool warn);
+
+    static constexpr float kLevelWinTime = 2.1f;
+    static constexpr float kPhoenixTime = 3.5f;
+    // The +2/-2 icon waits, flies to the counter, swells and shrinks away.
+    static constexpr float kBallIconWait = 0.4f;
+    static constexpr float kBallIconFly = 0.92f;
+    static constexpr float kBallIconSwell = 0.36f;
+    static constexpr float kBallIconShrink = 0.68f;
 
 private:
     // What one aim or one flight frame needs of the screen's geometry, read from the nodes as they are now.
@@ -157,6 +172,14 @@ private:
     void ShowMultiRemoveWord(const std::string& word);
 
     void OnMoveBubble();
+    void OnGameEnd();
+    void OnChangeToThreeBall();
+    void OnShowPhoenix();
+    void OnBallNumChange(bool add, Engine::Vec3 pos);
+    void OnShowDeath(Engine::Vec3 pos);
+    Engine::Routine HideLevelWin();
+    Engine::Routine PhoenixFlight(Engine::WeakRef<Engine::GameObject> effect);
+    Engine::Routine BallIconFlight(Engine::WeakRef<Engine::GameObject> icon);
     void OnShootLaunchBubble();
     void OnPurchaseContinue();
     void MakeSkills();
@@ -186,6 +209,9 @@ private:
     Engine::WeakRef<GameSettingWidget> m_setting;
     Engine::WeakRef<Engine::GameObject> m_goalIcon;
     Engine::WeakRef<Engine::GameObject> m_animalArea;
+    Engine::WeakRef<Engine::GameObject> m_levelWin;
+    Engine::WeakRef<Engine::GameObject> m_deathEff;
+    Engine::RoutineId m_levelWinRun{};
     // The bubble layer's place in the template: its scroll never goes below it.
     float m_layerStartY = 0.0f;
     bool m_scrollMask = false;

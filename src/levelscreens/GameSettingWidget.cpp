@@ -1,6 +1,7 @@
 #include "levelscreens/GameSettingWidget.h"
 
 #include "board/GameLogic.h"
+#include "forms/MaskForm.h"
 #include "forms/UIExtension.h"
 #include "forms/UIHelper.h"
 #include "frame/DebugUtils.h"
@@ -9,6 +10,7 @@
 #include "frame/GameEntry.h"
 #include "frame/SoundExtension.h"
 #include "frame/UIFormId.h"
+#include "levelscreens/GameForm.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "playerdata/UserData.h"
@@ -64,6 +66,12 @@ bool GameSettingWidget::QuitShown() const {
 void GameSettingWidget::OnCLickBack() {
     const GameLogic* logic = GameLogic::Instance();
     if (logic->LevelComplete() || logic->Teaching || QuitShown()) {
+        return;
+    }
+    // The mask is up for the opening scroll, the level-start queue, the start boosters and a skill's flight;
+    // a quit dialog over any of them, or over a shot in the air, would leave the level half done.
+    const GameForm* screen = GameForm::Current();
+    if (MaskForm::IsShow() || logic->BubbleShot || (screen != nullptr && screen->ShotFlying())) {
         return;
     }
     m_quitShown = true;

@@ -1,8 +1,10 @@
 #include "map/MainForm.h"
 
+#include "forms/UIExpand.h"
 #include "forms/UIExtension.h"
 #include "frame/FrameEvents.h"
 #include "frame/GameEntry.h"
+#include "frame/TextId.h"
 #include "map/SidePanel.h"
 #include "platform/core/WallClock.h"
 #include "platform/templates/Template.h"
@@ -18,6 +20,7 @@ void MainForm::OnInit(const std::any& userData) {
     if (auto* refs = GetComponent<Engine::TemplateInstance>()) {
         m_levelText = refs->Reference<Engine::Label>("levelText");
         m_goldText = refs->Reference<Engine::Label>("goldText");
+        UIExpand::SetLocalizationText(refs->Reference<Engine::Label>("levelCaption"), TextId::kMapLevelCaption);
         if (auto* gm = refs->Reference<Engine::Button>("gmButton")) {
             gm->AddListener([this] { OnClickGM(); });
         }
@@ -30,6 +33,8 @@ void MainForm::OnInit(const std::any& userData) {
 
 void MainForm::OnOpen(const std::any& userData) {
     FormBase::OnOpen(userData);
+    // Start-up and the way back from a level both raise the scene-change screen; the map takes it down.
+    UIExtension::CloseUIForm(GameEntry::UI, UIFormId::LoadSceneForm);
     m_subscriptions.On<MainFormRefreshEventArgs>([this](void*, MainFormRefreshEventArgs&) { Refresh(); });
     m_subscriptions.On<MainFormRefreshUserPosGMEventArgs>(
         [this](void*, MainFormRefreshUserPosGMEventArgs&) { Refresh(); });

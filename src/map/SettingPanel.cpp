@@ -1,6 +1,7 @@
 #include "map/SettingPanel.h"
 
 #include "forms/AssetKeyLoadHelper.h"
+#include "forms/UIExpand.h"
 #include "frame/DebugUtils.h"
 #include "frame/GameComponents.h"
 #include "frame/GameEntry.h"
@@ -12,6 +13,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/templates/Template.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "playerdata/AccountDialogs.h"
 #include "playerdata/KVAppleHelper.h"
 #include "playerdata/NetworkChecker.h"
@@ -70,6 +72,13 @@ void SettingPanel::Bind() {
     m_facebookLinked = refs->Reference("facebookLinked");
     m_musicOff = refs->Reference("musicOff");
     m_soundOff = refs->Reference("soundOff");
+    for (const auto& [button, text] :
+         {std::pair{musicBtn(), TextId::kMusicCaption}, {soundBtn(), TextId::kSoundCaption}}) {
+        Engine::GameObject* caption = button != nullptr ? button->gameObject()->FindChild("Text") : nullptr;
+        if (caption != nullptr) {
+            UIExpand::SetLocalizationText(caption->GetComponent<Engine::Label>(), text);
+        }
+    }
     const std::pair<Engine::Button*, void (SettingPanel::*)()> handlers[] = {
         {googleBtn(), &SettingPanel::OnClickGoogle}, {facebookBtn(), &SettingPanel::OnClickFaceBook},
         {appleBtn(), &SettingPanel::OnClickApple},   {musicBtn(), &SettingPanel::OnClickMusic},

@@ -93,7 +93,7 @@ Engine::Routine UserAllDataManager::SavePass() {
 }
 
 void UserAllDataManager::OnApplicationFocus(bool hasFocus) {
-    DebugUtils::Info(kCategory, std::string("hasFocus:") + (hasFocus ? "True" : "False"));
+    DebugUtils::Debug(kCategory, std::string("hasFocus:") + (hasFocus ? "True" : "False"));
     if (!hasFocus) {
         AllSave(false);
     }

@@ -442,6 +442,8 @@ bool UserData::Recover() {
         if (!loaded) {
             return false;
         }
+        // The cloud copy refuses these values; a local save cannot be refused, so it is brought back in range.
+        loaded->ClampToRanges();
         TakeLoaded(*loaded);
         CheckUserData();
         if (auto* properties = TALogUserPropertyManager::Instance()) {
@@ -476,6 +478,40 @@ void UserData::TakeLoaded(UserData& loaded) {
     if (!userMapData) {
         userMapData = std::make_shared<::Korvani::Plinthra::UserMapData>();
     }
+}
+
+namespace {
+template <class T> bool Clamp(T& value, T low, T high, const char* name) {
+    if (value >= low && value <= high) {
+        return false;
+    }
+    const T was = value;
+    value = std::clamp(value, low, high);
+    DebugUtils::LogError(DebugType::UserData, std::string("the save's ") + name + " " + std::to_string(was) +
+                                                  " is out of range; " + std::to_string(value) + " used");
+    return true;
+}
+
+bool ClampAll(UserData::IntMap& map, std::int32_t low, std::int32_t high, const char* name) {
+    bool changed = false;
+    for (auto& [key, value] : map) {
+        changed |= Clamp(value, low, high, (std::string(name) + "[" + key + "]").c_str());
+    }
+    return changed;
+}
+} // namespace
+
+bool UserData::ClampToRanges() {
+    constexpr std::int32_t kMaxInt = std::numeric_limits<std::int32_t>::max();
+    bool changed = false;
+    changed |= Clamp(level, 0, kMaxLevel, "level");
+    changed |= Clamp(life, 0, kMaxLives, "life");
+    changed |= Clamp(gold, 0, kMaxInt, "gold");
+    changed |= Clamp(loginCount, 0, kMaxInt - 1, "loginCount");
+    changed |= ClampAll(star, 0, kMaxStars, "star");
+    changed |= ClampAll(highScore, 0, kMaxInt, "highScore");
+    changed |= ClampAll(booster, 0, kMaxInt, "booster");
+    return changed;
 }
 
 void UserData::CheckUserData() {

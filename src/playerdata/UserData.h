@@ -32,6 +32,10 @@ public:
     using IntList = std::vector<std::int32_t>;
 
     static constexpr const char* kFileName = "UserData";
+    // The ranges a played save stays within; beyond them a save is damaged or edited.
+    static constexpr std::int32_t kMaxLevel = 100'000;
+    static constexpr std::int32_t kMaxLives = 1'000;
+    static constexpr std::int32_t kMaxStars = 3;
 
     // Defaults, a new snapshot, the save path, and the refresh of the analytics user properties whenever
     // the analytics service reports it is ready.
@@ -46,6 +50,8 @@ public:
     [[nodiscard]] bool Recover() override;
     // The load-time rules: daily counters, attendance, the day of this load, the first-login stamp.
     void CheckUserData();
+    // Brings numbers outside the played ranges back within them (each one logged); true when any changed.
+    bool ClampToRanges();
 
     // The saved fields as JSON text, and a new save read from such a text (nullptr, logged, when the
     // text is not a JSON object). Members the save does not hold are skipped.

@@ -7,6 +7,7 @@
 #include "frame/TextId.h"
 #include "platform/codec/Base64.h"
 #include "platform/core/Device.h"
+#include "platform/core/Log.h"
 #include "platform/framework/GameEvent.h"
 #include "playerdata/AccountDialogs.h"
 #include "playerdata/CompressTools.h"
@@ -24,9 +25,9 @@
 namespace Korvani::Plinthra {
 namespace {
 
-constexpr std::int32_t kMaxSaneLevel = 100'000;
-constexpr std::int32_t kMaxSaneLives = 1'000;
-constexpr std::int32_t kMaxStars = 3;
+constexpr std::int32_t kMaxSaneLevel = UserData::kMaxLevel;
+constexpr std::int32_t kMaxSaneLives = UserData::kMaxLives;
+constexpr std::int32_t kMaxStars = UserData::kMaxStars;
 
 bool AllWithin(const UserData::IntMap& map, std::int32_t low, std::int32_t high) {
     return std::all_of(map.begin(), map.end(),
@@ -131,7 +132,8 @@ void UserDataNetwork::CheckUserDataFromNetwork() {
 Engine::Routine UserDataNetwork::CheckTask() {
     // The desktop default: no game server, so the save simply stays on this machine.
     if (GameSettings::Get().gameServer.empty()) {
-        DebugUtils::Log(DebugType::RestoreUserData, "no game server configured; the save stays local");
+        // The launch already says the game is offline; this is a detail.
+        DebugUtils::Debug("RestoreUserData", "no game server configured; the save stays local");
         Fire(CheckUserDataEventArgs::Acquire());
         co_return;
     }

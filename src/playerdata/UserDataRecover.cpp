@@ -9,6 +9,7 @@
 #include "platform/core/Device.h"
 #include "platform/core/Prefs.h"
 #include "platform/framework/DataTable.h"
+#include "platform/storage/SaveSerializer.h"
 #include "platform/storage/SqliteReader.h"
 #include "playerdata/UserData.h"
 #include "playerdata/UserDataManager.h"
@@ -103,12 +104,25 @@ void UserDataRecover::Recover() {
             DebugUtils::Error(kCategory, "cannot open " + path.string() + ": " + error);
             return;
         }
+        // An empty or table-less file (zero bytes open as an empty database) has nothing to take over: it
+        // must not replace a save with zeros.
+        if (!db->FirstRow("UserData", &error)) {
+            DebugUtils::Error(kCategory, path.string() + " holds no player row (" + error +
+                                             "); nothing is migrated and the file stays");
+            return;
+        }
         std::shared_ptr<UserData> migrated = ReadOldData(*db);
         db.reset();
         UserDataManager* manager = UserDataManager::Instance();
         std::shared_ptr<UserData> current = manager != nullptr ? manager->GetUserData() : nullptr;
         if (current == nullptr) {
             DebugUtils::Error(kCategory, "no current save to migrate into");
+            return;
+        }
+        // Whatever the migration replaces can be recovered.
+        if (std::filesystem::exists(current->savePath(), ec) &&
+            !Engine::SaveSerializer::KeepCopy(current->savePath(), "before-migration")) {
+            DebugUtils::Error(kCategory, "the current save could not be kept aside; the old file stays");
             return;
         }
         if (!TryRecoverOldData(*current, *migrated)) {
@@ -135,10 +149,12 @@ std::shared_ptr<UserData> UserDataRecover::ReadOldData(Engine::SqliteReader& db)
     data->Life(user.Int("Life"));
     std::int32_t level = user.Int("Level");
     const std::size_t levels = Rows<DRLevel>().size();
-    if (levels > 0 && level > static_cast<std::int32_t>(levels)) {
+    // Without a level table still a level a save can hold: each level below it is one query.
+    const std::int32_t most = levels > 0 ? static_cast<std::int32_t>(levels) : UserData::kMaxLevel;
+    if (level > most) {
         DebugUtils::Warning(kCategory, "level " + std::to_string(level) + " beyond the level table; " +
-                                           std::to_string(levels) + " used");
-        level = static_cast<std::int32_t>(levels);
+                                           std::to_string(most) + " used");
+        level = most;
     }
     if (level < 0) {
         DebugUtils::Warning(kCategory, "negative level " + std::to_string(level) + "; 0 used");

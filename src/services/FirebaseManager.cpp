@@ -51,16 +51,21 @@ void FirebaseManager::Push(Pending& pending, Notice notice) {
 }
 
 void FirebaseManager::Update() {
+    // Reports made before the crash-report kit is usable wait for it (up to kMaxPending); once its check
+    // has failed they are dropped, since none will ever be sent.
+    if (!SdkManager::firebaseInitSuccess) {
+        if (SdkManager::firebaseInitFinished) {
+            std::lock_guard lock(m_pending->lock);
+            m_pending->notices.clear();
+        }
+        return;
+    }
     std::deque<Notice> notices;
     {
         std::lock_guard lock(m_pending->lock);
         notices.swap(m_pending->notices);
     }
     for (const Notice& notice : notices) {
-        // Nothing reaches the crash-report service before its start-up check has passed.
-        if (!SdkManager::firebaseInitSuccess) {
-            continue;
-        }
         DebugUtils::SendLogDataToFirebaseCrashlytics({{"message", notice.message}}, notice.stackTrace);
         ++m_reported;
     }

@@ -20,6 +20,7 @@
 #include "platform/templates/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Label.h"
 #include "playerdata/UserDataManager.h"
 #include "playerdata/UserDataUploader.h"
 #include "services/analytics/DataAnalyticsManager.h"
@@ -101,6 +102,57 @@ TEST(DevPanel, OnlyTheConfiguredPassCodeOpensThePanelAndTheCodeIsNeverLogged) {
     GameSettings::Reset();
     EXPECT_TRUE(GMConfigManager::CheckPassCode(shipped)) << "the shipped configuration keeps its code";
     EXPECT_EQ(world.errors, std::vector<std::string>{}) << "the form and the panel build from their templates";
+}
+
+TEST(DevPanel, TheKeyboardFillsThePassCodeField) {
+    FormsWorld world;
+    ASSERT_NE(GMConfigManager::instance, nullptr);
+    GameSettingsValues settings = GameSettings::Get();
+    settings.developerPassCode = "mirelo204";
+    GameSettings::Set(settings);
+    auto* form = world.Open<GMPWForm>(UIFormId::GMPWForm);
+    ASSERT_NE(form, nullptr);
+    world.harness.Step(30);
+    Engine::InputField* field = form->input.Get();
+    ASSERT_NE(field, nullptr);
+    Engine::Label* shown = field->textComponent.Get();
+    ASSERT_NE(shown, nullptr);
+
+    // Nothing is typed into a field that was never tapped.
+    world.harness.TypeText("x");
+    world.harness.Step();
+    EXPECT_EQ(field->text(), "");
+
+    ASSERT_TRUE(world.harness.TapOn(field->gameObject()));
+    ASSERT_TRUE(field->isFocused());
+    struct Keys {
+        const char* typed; // empty: Backspace
+        const char* after;
+    };
+    for (const Keys& k : {Keys{"mir", "mir"}, Keys{"elo20", "mirelo20"}, Keys{"", "mirelo2"}, Keys{"", "mirelo"},
+                          Keys{"204", "mirelo204"}}) {
+        if (*k.typed != 0) {
+            world.harness.TypeText(k.typed);
+        } else {
+            world.harness.PressKey(Engine::Key::Backspace);
+        }
+        world.harness.Step();
+        EXPECT_EQ(field->text(), k.after);
+        // What the player sees in the field, masked or not, has one character per typed one.
+        EXPECT_EQ(shown->text.size(), std::string(k.after).size()) << shown->text;
+    }
+    // Enter ends the edit; later typing goes nowhere, and the code opens the panel.
+    world.harness.PressKey(Engine::Key::Enter);
+    world.harness.Step();
+    EXPECT_FALSE(field->isFocused());
+    world.harness.TypeText("9");
+    world.harness.Step();
+    EXPECT_EQ(field->text(), "mirelo204");
+    form->GetComponent<Engine::TemplateInstance>()->Reference<Engine::Button>("confirmBtn")->Invoke();
+    world.harness.Step(30);
+    EXPECT_NE(GMConfigManager::instance->Panel(), nullptr);
+    EXPECT_FALSE(FormsWorld::IsOpen(UIFormId::GMPWForm));
+    GameSettings::Reset();
 }
 
 TEST(DevPanel, OpeningTheDebuggerWindowMakesThePanelOnce) {

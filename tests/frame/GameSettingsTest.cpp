@@ -104,17 +104,27 @@ TEST(GameSettings, MissingOrBrokenFileIsOneLineAndTheDefaults) {
         {"truncated.json", R"({"gameServer": "https://example.test")"},
         {"array.json", R"(["gameServer"])"},
         {"empty.json", ""},
+        // The fault sits inside the secrets: the parser's message would quote them.
+        {"secret.json", "{\"developerPassCode\": \"Zq9-hidden\x01code\"}"},
+        {"secret-cut.json", R"({"settingsPassPhrase": "Zq9-hidden-phrase)"},
+        {"huge.json", nullptr},
     };
     for (const Case& c : cases) {
         ConfigFiles files;
         GameSettingsValues changed;
         changed.gameServer = "https://left.over";
         GameSettings::Set(changed);
-        const fs::path file = c.text ? files.Write(c.text, c.name) : files.dir / c.name;
+        fs::path file = c.text ? files.Write(c.text, c.name) : files.dir / c.name;
+        if (std::string(c.name) == "huge.json") {
+            // Valid JSON, but no configuration is this big: refused before it is read whole.
+            file = files.Write("{\"gameServer\": \"https://huge.test\"}" + std::string(2u << 20, ' '), c.name);
+        }
         EXPECT_FALSE(GameSettings::Load(file)) << c.name;
         ASSERT_EQ(files.problems.size(), 1u) << c.name;
         EXPECT_NE(files.problems[0].find(file.string()), std::string::npos) << files.problems[0];
+        EXPECT_EQ(files.problems[0].find("Zq9"), std::string::npos) << files.problems[0];
         ExpectDefaults(GameSettings::Get());
+        EXPECT_TRUE(GameSettings::Get().unreadable) << c.name;
     }
 }
 

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <map>
 #include <memory>
 
@@ -27,7 +30,7 @@ protected:
     void SetUp() override { Start(0); }
 
     // A new run whose device clock stands at kNow in a zone `offsetSeconds` east of UTC.
-    void Start(int offsetSeconds) {
+    void Start(int offsetSeconds, const std::filesystem::path& dataDir = {}) {
         h.reset();
         Engine::World::RegisterScene("NotificationWorld", [] {
             Engine::GameObject::Create("Event")->AddComponent<Framework::EventComponent>();
@@ -35,6 +38,7 @@ protected:
         HarnessOptions o;
         o.bootGame = false;
         o.startScene = "NotificationWorld";
+        o.dataDir = dataDir;
         h = std::make_unique<GameHarness>(o);
         Engine::Prefs::SetInt("UserLocalTime", 1);
         Engine::WallClock::SetSource([] { return kNow * 1000; });
@@ -139,6 +143,31 @@ TEST_F(Notifications, AScheduledIdIsNotReplaced) {
     EXPECT_EQ(scheduled[0].text, "first");
     EXPECT_EQ(scheduled[0].fireTimeUnix, kNow + 100);
     EXPECT_EQ(scheduled[0].channelId, "Plinthra");
+}
+
+TEST_F(Notifications, AScheduleOfAnotherShapeIsReplacedByAFreshOne) {
+    const char* cases[] = {
+        R"({"channels":[1]})",
+        R"({"channels":"Plinthra"})",
+        R"({"scheduled":[{"id":"1002","fireTime":5}]})",
+        R"({"scheduled":[{"id":1002,"fireTime":"soon"}]})",
+        R"({"channels":[{"id":7,"importance":"high"}]})",
+        R"({"scheduled":[{"id":99999999999}]})",
+        R"([1, 2])",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        h.reset();
+        const std::filesystem::path dir = GameHarness::MakeTempDir("plinthra-schedule");
+        std::ofstream(dir / "notifications.json", std::ios::binary) << text;
+        Start(0, dir); // the channel is registered at start, over the file as it is
+        EXPECT_EQ(Pass(2, false, 0).size(), 9u);
+        auto channels = Engine::LocalNotifications::Channels();
+        ASSERT_EQ(channels.size(), 1u);
+        EXPECT_EQ(channels[0].id, "Plinthra");
+        h.reset();
+        std::filesystem::remove_all(dir);
+    }
 }
 
 } // namespace

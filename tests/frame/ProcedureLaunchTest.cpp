@@ -70,7 +70,7 @@ TEST(Launch, RunsItsStepsInOrderThenSplashThenPreload) {
 
 TEST(Launch, ServiceKitsStartOneFrameLaterWithoutHoldingStartUp) {
     Boot boot;
-    auto kits = std::find(boot.lines.begin(), boot.lines.end(), "starting the analytics kit");
+    auto kits = std::find(boot.lines.begin(), boot.lines.end(), "init ThinkingAnalytics start");
     auto splash = std::find(boot.lines.begin(), boot.lines.end(), "change ProcedureLaunch -> ProcedureSplash");
     ASSERT_NE(kits, boot.lines.end());
     EXPECT_LT(splash - boot.lines.begin(), kits - boot.lines.begin()) << "Launch did not wait for the kits";

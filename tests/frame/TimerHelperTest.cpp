@@ -4,6 +4,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/Time.h"
 #include "platform/core/WallClock.h"
 #include "platform/net/Http.h"
 #include "platform/scene/World.h"
@@ -124,7 +125,7 @@ TEST_F(ServerClock, FourFailedTriesFallBackToTheDeviceAndWaitForTheNetwork) {
     Engine::Application::SetInternetReachability(Engine::NetworkReachability::NotReachable);
     TimerHelper* clock = TimerHelper::Instance();
     ASSERT_TRUE(StepUntil([clock] { return clock->isWaitingForNetwork(); }));
-    EXPECT_EQ(server.RequestCount(), 4u) << "three immediate retries";
+    EXPECT_EQ(server.RequestCount(), 4u) << "three retries";
     EXPECT_TRUE(clock->isServerTimeSet());
     EXPECT_EQ(Utils::GetTimeNow(), kDeviceNow);
     SetDeviceClock(kDeviceNow + 600);
@@ -139,6 +140,31 @@ TEST_F(ServerClock, FourFailedTriesFallBackToTheDeviceAndWaitForTheNetwork) {
     ASSERT_TRUE(StepUntil([this] { return Utils::GetTimeNow() >= kDeviceNow + 3600; }));
     EXPECT_EQ(server.RequestCount(), 5u);
     EXPECT_FALSE(clock->isWaitingForNetwork());
+}
+
+TEST_F(ServerClock, ARefusingServerIsAskedAfterGrowingWaitsEvenWhileTheNetworkIsUp) {
+    Answer([] { return Reply{503, "down"}; });
+    TimerHelper* clock = TimerHelper::Instance();
+    const double start = Engine::Time::unscaledTime();
+    ASSERT_TRUE(StepUntil([clock] { return clock->isWaitingForNetwork(); }));
+    EXPECT_EQ(server.RequestCount(), 4u);
+    const double run = Engine::Time::unscaledTime() - start;
+    EXPECT_GE(run, TimerHelper::kFirstRetrySeconds * (1 + 2 + 4)) << "waits of 1, 2 and 4 seconds between the tries";
+    EXPECT_TRUE(clock->isServerTimeSet()) << "the device clock stands in";
+
+    // The network never went away, yet that is no reason to ask again at once.
+    harness->StepSeconds(static_cast<float>(TimerHelper::kFirstPauseSeconds) - 1.0f);
+    StepFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(server.RequestCount(), 4u) << "nothing during the pause after a failed run";
+    ASSERT_TRUE(StepUntil([this] { return server.RequestCount() >= 5u; })) << "asked again after the pause";
+
+    // Each failed run makes the next pause longer, up to its cap.
+    EXPECT_EQ(TimerHelper::Backoff(TimerHelper::kFirstPauseSeconds, TimerHelper::kMaxPauseSeconds, 2),
+              2 * TimerHelper::kFirstPauseSeconds);
+    EXPECT_EQ(TimerHelper::Backoff(TimerHelper::kFirstPauseSeconds, TimerHelper::kMaxPauseSeconds, 40),
+              TimerHelper::kMaxPauseSeconds);
+    EXPECT_EQ(TimerHelper::Backoff(TimerHelper::kFirstRetrySeconds, TimerHelper::kMaxRetrySeconds, 3),
+              4 * TimerHelper::kFirstRetrySeconds);
 }
 
 TEST_F(ServerClock, AnUnreadableAnswerLeavesTheLiveDeviceClockAndAsksNoMore) {

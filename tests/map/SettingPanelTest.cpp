@@ -1,10 +1,12 @@
 #include "forms/FormsWorld.h"
 
 #include "frame/GameComponents.h"
+#include "frame/LanguageManager.h"
 #include "map/SettingPanel.h"
 #include "platform/core/Application.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "playerdata/AccountDialogs.h"
 #include "playerdata/UserDataManager.h"
 
@@ -105,6 +107,27 @@ TEST_F(SettingPanelTaps, MusicAndSoundSwitchTheSaveAndTheirOffMarks) {
         EXPECT_EQ(c.music ? Save()->MusicOn() : Save()->SoundOn(), c.on);
         EXPECT_EQ(c.music ? GameEntry::LGlobaData->OpenMusic() : GameEntry::LGlobaData->OpenAudio(), c.on);
         EXPECT_EQ((c.music ? panel->musicOff() : panel->soundOff())->activeSelf(), !c.on);
+    }
+}
+
+TEST_F(SettingPanelTaps, MusicAndSoundCaptionsFollowTheLanguage) {
+    struct Case {
+        Engine::SystemLanguage language;
+        const char* music;
+        const char* sound;
+    };
+    for (const Case& c : {Case{Engine::SystemLanguage::German, "Musik", "Sound"},
+                          Case{Engine::SystemLanguage::French, "Musique", "Son"},
+                          Case{Engine::SystemLanguage::Japanese, "音楽", "サウンド"},
+                          Case{Engine::SystemLanguage::English, "Music", "Sound"}}) {
+        LanguageManager::Instance()->ChangeLanguage(c.language);
+        world.harness.Step();
+        for (const auto& [button, shown] : {std::pair{panel->musicBtn(), c.music}, {panel->soundBtn(), c.sound}}) {
+            ASSERT_NE(button, nullptr);
+            Engine::GameObject* caption = button->gameObject()->FindChild("Text");
+            ASSERT_NE(caption, nullptr);
+            EXPECT_EQ(caption->GetComponent<Engine::Label>()->text, shown);
+        }
     }
 }
 

@@ -98,6 +98,14 @@ TEST_F(ArtFolder, ABrokenRecipeNamesItselfAndTheOthersStillDraw) {
         {R"({"op": "fill", "shape": {"triangle": {}}, "fill": "#FFF"})", "unknown shape kind"},
         {R"({"op": "sprite", "key": "broken", "size": [8, 8]})", "contains itself"},
         {R"({"op": "text", "text": "", "size": 12})", "empty text"},
+        // Sizes that would each make one huge allocation.
+        {R"({"op": "text", "text": "A", "size": "H*5*62"})", "a text size"},
+        {R"({"op": "text", "text": "A", "size": 8, "outline": {"width": 1e9, "color": "#000"}})", "an outline"},
+        {R"({"op": "text", "text": "A", "size": 8, "shadow": {"blur": 1e9}})", "a blur"},
+        {R"({"op": "fill", "shape": {"circle": {"r": 3}}, "fill": "#FFF", "outline": {"width": 1e12, "color": "#000"}})",
+         "an outline"},
+        {R"({"op": "emoji", "glyph": "A", "size": 1e9})", "an emoji size"},
+        {R"({"op": "sprite", "key": "dot", "size": [1e9, 8]})", "a sprite width"},
     };
     for (const auto& c : cases) {
         errors.clear();

@@ -349,6 +349,35 @@ TEST(RenderLetterbox, MapsWindowPointsToGamePixels) {
     EXPECT_FLOAT_EQ(minimised.scale, 1.0f);
 }
 
+TEST(RenderLetterbox, LargestWindowKeepsThePortraitShapeInsideTheScreen) {
+    struct Case {
+        const char* screen;
+        int areaW; // usable part less the window's frame
+        int areaH;
+        int w;
+        int h;
+    };
+    const Case cases[] = {
+        {"1366 x 768 laptop, task bar and title bar", 1366, 700, 393, 698},
+        {"1920 x 1080 desktop", 1920, 1010, 568, 1009},
+        {"a screen the game's size", 540, 960, 540, 960},
+        {"portrait phone", 1080, 1920, 1080, 1920},
+        {"narrow and tall", 300, 2000, 300, 533},
+        {"screen size unknown", 0, 0, 540, 960},
+    };
+    for (const Case& c : cases) {
+        const Letterbox::Size size = Letterbox::LargestWindow(540, 960, c.areaW, c.areaH);
+        EXPECT_EQ(size.w, c.w) << c.screen;
+        EXPECT_EQ(size.h, c.h) << c.screen;
+        if (c.areaW > 0) {
+            EXPECT_LE(size.w, c.areaW) << c.screen;
+            EXPECT_LE(size.h, c.areaH) << c.screen;
+        }
+        // 9:16 within a pixel of rounding.
+        EXPECT_NEAR(static_cast<double>(size.h) * 9.0 / 16.0, size.w, 1.0) << c.screen;
+    }
+}
+
 // Needs a display (Xvfb): runs when PLINTHRA_WINDOW_TESTS=1 is in the environment.
 TEST(RenderWindow, DrawsPresentsAndKeepsTheFrameReadable) {
     const char* enabled = std::getenv("PLINTHRA_WINDOW_TESTS");
@@ -380,6 +409,36 @@ TEST(RenderWindow, DrawsPresentsAndKeepsTheFrameReadable) {
     ExpectNear(PixelAt(pixels, 540, 400, 800), kBlue, "clear");
     const auto dir = FreshTempDir("window_screenshot");
     EXPECT_TRUE(renderer->SaveScreenshot(dir / "window.png"));
+}
+
+TEST(RenderWindow, OpensAsLargeAsTheScreenAllowsAndSwitchesFullScreen) {
+    const char* enabled = std::getenv("PLINTHRA_WINDOW_TESTS");
+    if (enabled == nullptr || std::string(enabled) != "1") {
+        GTEST_SKIP() << "window tests are off (set PLINTHRA_WINDOW_TESTS=1 under a display)";
+    }
+    RendererOptions options;
+    options.headless = false;
+    options.vsync = false;
+    std::string error;
+    auto renderer = Renderer::Create(options, &error);
+    ASSERT_NE(renderer, nullptr) << error;
+    std::vector<InputEvent> events;
+    renderer->PollEvents(events);
+    int w = 0;
+    int h = 0;
+    renderer->WindowSize(&w, &h);
+    ASSERT_GT(w, 0);
+    EXPECT_NEAR(static_cast<double>(h) * 9.0 / 16.0, w, 1.0) << w << "x" << h;
+    EXPECT_FALSE(renderer->IsFullScreen());
+    renderer->ToggleFullScreen();
+    renderer->PollEvents(events);
+    EXPECT_TRUE(renderer->IsFullScreen());
+    renderer->ToggleFullScreen();
+    renderer->PollEvents(events);
+    EXPECT_FALSE(renderer->IsFullScreen());
+    // The game's frame stays its own size whatever the window does.
+    EXPECT_EQ(renderer->Width(), 540);
+    EXPECT_EQ(renderer->Height(), 960);
 }
 
 // A headless run that draws only the frames asked for: the last frame of a fixed run is drawn (and what a

@@ -5,7 +5,6 @@
 #include "platform/core/DataFolder.h"
 #include "platform/render/Renderer.h"
 
-
 namespace Plinthra::Test {
 
 struct UiArtSprites::Impl {

@@ -1,4 +1,5 @@
 #include "playerdata/DataStore/JsonSettingHelper.h"
+#include "frame/GameSettings.h"
 #include "platform/codec/Aes256Cbc.h"
 #include "playerdata/DataStore/AesEncryption.h"
 #include "playerdata/DataStore/DataService.h"
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 using namespace Korvani::Plinthra::DataStore;
 namespace fs = std::filesystem;
@@ -104,23 +106,97 @@ TEST_F(SettingsFile, AValueOfAnotherTypeReadsAsTheDefault) {
     EXPECT_EQ(helper.GetString("n", "fallback"), "fallback");
 }
 
-TEST_F(SettingsFile, UnreadablePayloadsLoadAsAnEmptyTableAndTheFileIsKeptAside) {
+TEST_F(SettingsFile, UnreadablePayloadsLoadAsAnEmptyTableAndEachFileIsKeptAsideUnderItsOwnName) {
     const std::string cases[] = {
-        std::string("GFS\0", 4),                           // header only
         std::string("GFS\0", 4) + std::string(32, '\x5a'), // not our cipher text
         std::string("GFS\0", 4) + std::string(7, '\x01'),  // not whole blocks
+        std::string("GFS\0", 4) + std::string(16, '\x33'), // one block, still not ours
     };
+    std::vector<fs::path> kept;
     for (const std::string& bytes : cases) {
+        SCOPED_TRACE(kept.size());
         WriteAll(path, bytes);
         JsonSettingHelper helper(path);
         helper.SetInt("stale", 1);
         EXPECT_FALSE(helper.Load());
         EXPECT_EQ(helper.Count(), 0);
-        // The next save must not overwrite what may still be recovered.
-        EXPECT_EQ(ReadAll(path.string() + ".corrupt"), bytes);
+        const fs::path aside = kept.empty() ? fs::path(path.string() + ".corrupt")
+                                            : fs::path(path.string() + ".corrupt-" + std::to_string(kept.size()));
+        // The next save must not overwrite what may still be recovered, nor an earlier file set aside.
+        EXPECT_EQ(ReadAll(aside), bytes);
         ASSERT_TRUE(helper.Save());
-        EXPECT_EQ(ReadAll(path.string() + ".corrupt"), bytes);
+        EXPECT_EQ(ReadAll(aside), bytes);
+        kept.push_back(aside);
     }
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(ReadAll(kept[i]), cases[i]) << kept[i];
+    }
+}
+
+TEST_F(SettingsFile, HeaderAndVersionAloneIsAnEmptyReadableTable) {
+    const std::string bytes("GFS\0", 4);
+    WriteAll(path, bytes);
+    JsonSettingHelper helper(path);
+    helper.SetInt("stale", 1);
+    EXPECT_TRUE(helper.Load());
+    EXPECT_EQ(helper.Count(), 0);
+    EXPECT_EQ(ReadAll(path), bytes);
+    EXPECT_FALSE(fs::exists(path.string() + ".corrupt"));
+}
+
+TEST_F(SettingsFile, AnUnreadableMainCopyFallsBackToThePreviousOneWhichSurvivesTheNextSave) {
+    JsonSettingHelper helper(path);
+    helper.SetInt("Volume", 3);
+    ASSERT_TRUE(helper.Save());
+    helper.SetInt("Volume", 4);
+    ASSERT_TRUE(helper.Save()); // the copy holding 3 is now the previous one
+    const std::string previous = ReadAll(path.string() + ".bak");
+    const std::string broken = std::string("GFS\0", 4) + std::string(32, '\x5a');
+    WriteAll(path, broken);
+
+    JsonSettingHelper reread(path);
+    EXPECT_TRUE(reread.Load());
+    EXPECT_EQ(reread.GetInt("Volume"), 3);
+    EXPECT_EQ(ReadAll(path.string() + ".corrupt"), broken);
+    reread.SetInt("Volume", 5);
+    ASSERT_TRUE(reread.Save());
+    EXPECT_EQ(ReadAll(path.string() + ".bak"), previous) << "the good previous copy is not replaced by the broken one";
+    JsonSettingHelper after(path);
+    EXPECT_TRUE(after.Load());
+    EXPECT_EQ(after.GetInt("Volume"), 5);
+}
+
+TEST_F(SettingsFile, AFileSealedWithAnotherPhraseIsLeftAloneWhileTheConfigurationIsUnreadable) {
+    GameSettingsValues configured;
+    configured.settingsPassPhrase = "a phrase from the deployment's file";
+    GameSettings::Set(configured);
+    {
+        JsonSettingHelper helper(path);
+        helper.SetInt("Kept", 9);
+        ASSERT_TRUE(helper.Save());
+    }
+    const std::string sealed = ReadAll(path);
+    fs::remove(path.string() + ".bak");
+
+    // A run whose configuration could not be read has only the built-in phrase.
+    GameSettingsValues fallback;
+    fallback.unreadable = true;
+    GameSettings::Set(fallback);
+    {
+        JsonSettingHelper helper(path);
+        EXPECT_FALSE(helper.Load());
+        helper.SetInt("Other", 1);
+        EXPECT_FALSE(helper.Save());
+    }
+    EXPECT_EQ(ReadAll(path), sealed);
+    EXPECT_FALSE(fs::exists(path.string() + ".corrupt"));
+
+    // The next run with its configuration back reads the settings again.
+    GameSettings::Set(configured);
+    JsonSettingHelper helper(path);
+    EXPECT_TRUE(helper.Load());
+    EXPECT_EQ(helper.GetInt("Kept"), 9);
+    GameSettings::Reset();
 }
 
 TEST_F(SettingsFile, EmptyTableRoundTrips) {

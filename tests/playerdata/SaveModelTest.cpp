@@ -290,7 +290,7 @@ TEST_F(SaveModel, TheSaveTextIsTheLibrarysCompactFormOfTheSave) {
     const Case cases[] = {
         {"plain", "fb-99", -412.75f},
         {"quotes and back slashes", "a\"b\\c", 0.1f},
-        {"control characters", std::string("tab\there\nnew\x01line", 19), 1e-7f},
+        {"control characters", "tab\there\nnew\x01line", 1e-7f},
         {"accents and emoji", "Zoë \xF0\x9F\x98\x80", 123456.789f},
         {"broken UTF-8", "ok\xC3(\xFF", -0.0f},
         {"empty", "", 3e9f},

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <vector>
 
 using Korvani::Plinthra::AccountEnum;
@@ -223,6 +224,16 @@ TEST_F(SaveManager, AnUnreadableSaveIsKeptAndNotReplacedByDefaults) {
     EXPECT_EQ(json::parse(SaveWorld::ReadFile(world.SavePath()))["level"], 0);
 }
 
+TEST_F(SaveManager, ASaveTooBigToBeOneIsKeptAsideUnreadAndANewOneStarts) {
+    const std::string huge = R"({"level": 57, "gold": 12})" + std::string(17u << 20, ' ');
+    world.WriteFile(world.SavePath(), huge);
+    auto save = SaveWorld::Manager().GetUserData();
+    EXPECT_EQ(save->Level(), 0);
+    auto kept = KeptAside(world.h.dataDir());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(fs::file_size(kept[0]), huge.size());
+}
+
 TEST(SaveLoad, TheCopyHeldDuringAnExchangeIsReadWhenTheSaveIsLostOrBroken) {
     struct Case {
         const char* save; // nullptr: missing
@@ -237,6 +248,30 @@ TEST(SaveLoad, TheCopyHeldDuringAnExchangeIsReadWhenTheSaveIsLostOrBroken) {
         auto save = SaveWorld::Manager().GetUserData();
         EXPECT_EQ(save->Level(), 31);
         EXPECT_EQ(KeptAside(fresh.h.dataDir()).size(), c.keptAside ? 1u : 0u);
+    }
+}
+
+TEST(SaveLoad, ALocalSaveOutsideThePlayedRangesIsBroughtBackWithinThem) {
+    constexpr int kMax = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        json stored;
+        int level, life, gold, loginCount, star;
+    };
+    const Case cases[] = {
+        {{{"level", 1'000'000'000}, {"life", -5}, {"gold", 7}}, 100'000, 0, 7, 1, 0},
+        {{{"level", -7}, {"life", kMax}, {"gold", -40}, {"loginCount", kMax}}, 0, 1'000, 0, kMax, 0},
+        {{{"level", 12}, {"life", 3}, {"gold", 500}, {"star", {{"1", 9}}}, {"loginCount", -3}}, 12, 3, 500, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.dump());
+        SaveWorld fresh;
+        fresh.WriteSave(c.stored);
+        auto save = SaveWorld::Manager().GetUserData();
+        EXPECT_EQ(save->Level(), c.level);
+        EXPECT_EQ(save->Life(), c.life);
+        EXPECT_EQ(save->Gold(), c.gold);
+        EXPECT_EQ(save->LoginCount(), c.loginCount);
+        EXPECT_EQ(save->Star().count("1") ? save->Star().at("1") : 0, c.star);
     }
 }
 

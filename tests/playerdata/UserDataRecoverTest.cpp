@@ -11,11 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace Korvani::Plinthra;
 using Plinthra::Test::GameHarness;
@@ -40,8 +43,16 @@ CREATE TABLE LevelData (Level INTEGER, Star INTEGER, HighScore INTEGER, Passed I
 // the save step is over.
 class Migration : public ::testing::Test {
 protected:
-    void Boot(const std::string& sql, bool asDatabase = true) {
+    // `save`: a save already on disk from the current version (level, gold, lives).
+    void Boot(const std::string& sql, bool asDatabase = true, std::optional<std::array<int, 3>> save = {}) {
         h = std::make_unique<GameHarness>();
+        if (save) {
+            UserData stored;
+            stored.Level((*save)[0]);
+            stored.Gold((*save)[1]);
+            stored.Life((*save)[2]);
+            std::ofstream(h->dataDir() / UserData::kFileName, std::ios::binary) << stored.Serialize();
+        }
         db = h->dataDir() / UserDataRecover::kDatabaseName;
         if (asDatabase) {
             std::string error;
@@ -96,17 +107,49 @@ INSERT INTO LevelData VALUES (1, 3, 1000, 1), (2, 2, 2000, 1), (3, 1, 3000, 1), 
     EXPECT_EQ(file.value("level", -1), 5) << "the migrated save was written";
 }
 
-TEST_F(Migration, EmptyDatabaseReadsZeros) {
-    Boot(kSchema);
+TEST_F(Migration, ADatabaseWithoutAPlayerRowLeavesTheSaveAsItIs) {
+    struct Case {
+        const char* name;
+        std::string sql;
+        bool asDatabase;
+    };
+    const Case cases[] = {
+        {"zero bytes", "", false},
+        {"no tables", "CREATE TABLE Other (x INTEGER);", true},
+        {"tables without rows", kSchema, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Boot(c.sql, c.asDatabase, std::array<int, 3>{12, 500, 3});
+        EXPECT_EQ(Save()->Level(), 12);
+        EXPECT_EQ(Save()->Gold(), 500);
+        EXPECT_EQ(Save()->Life(), 3);
+        EXPECT_TRUE(std::filesystem::exists(db));
+        EXPECT_EQ(Engine::Prefs::GetInt(UserDataRecover::kMigratedKey, 0), 0);
+        h.reset();
+    }
+}
+
+TEST_F(Migration, TheSaveAMigrationReplacesIsKeptBesideIt) {
+    Boot(kSchema + "INSERT INTO UserData (Level, Life, Gold) VALUES ('4', 1, 20);", true,
+         std::array<int, 3>{12, 500, 3});
+    EXPECT_EQ(Save()->Level(), 4);
     EXPECT_FALSE(std::filesystem::exists(db));
-    auto save = Save();
-    EXPECT_EQ(save->Level(), 0);
-    EXPECT_EQ(save->Life(), 0);
-    EXPECT_EQ(save->Gold(), 0);
-    EXPECT_EQ(save->LoginCount(), 1);
-    EXPECT_EQ(save->Attendence(), 1) << "the daily rules ran after the copy";
-    EXPECT_TRUE(save->Star().empty());
-    EXPECT_TRUE(save->Achievement().empty());
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(h->dataDir())) {
+        if (entry.path().filename().string().starts_with(std::string(UserData::kFileName) + ".before-migration-")) {
+            kept.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    std::ifstream in(kept[0], std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto copy = UserData::Deserialize(text.str());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Level(), 12);
+    EXPECT_EQ(copy->Gold(), 500);
+    EXPECT_EQ(copy->Life(), 3);
 }
 
 TEST_F(Migration, LevelIsClampedToTheLevelTable) {

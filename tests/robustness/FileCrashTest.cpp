@@ -1,5 +1,6 @@
 // The files the game rewrites while it runs, each written in a loop by a child that is killed at a random
-// moment, many times: afterwards the file always reads back as one whole version the loop wrote.
+// moment, many times: afterwards the file always reads back as one whole version, and that version is the
+// last one the loop finished or the one it was writing (a writer that drops writes fails).
 #include "KillLoop.h"
 
 #include "platform/core/DataFolder.h"
@@ -15,8 +16,8 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <ostream>
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -34,11 +35,11 @@ std::string Note(int v) {
 }
 
 // One file of the game: how one whole version of it is written, and what is wrong with it now ("" when
-// it reads back as one whole version).
+// it reads back as one whole version, which is then put in `version`).
 struct GameFile {
     virtual ~GameFile() = default;
     [[nodiscard]] virtual bool Write(int version) = 0;
-    [[nodiscard]] virtual std::string Check() = 0;
+    [[nodiscard]] virtual std::string Check(int& version) = 0;
 };
 
 // "Plinthra.dat": the settings store's table, encrypted.
@@ -54,7 +55,7 @@ struct SettingsFile : GameFile {
         helper.SetString("Setting.Note", Note(v));
         return helper.Save();
     }
-    std::string Check() override {
+    std::string Check(int& version) override {
         JsonSettingHelper helper(path);
         helper.RemoveAllSettings();
         if (!helper.Load()) {
@@ -66,6 +67,7 @@ struct SettingsFile : GameFile {
                 const bool whole = helper.Count() == 4 && helper.GetBool("Setting.MusicMuted") == (v % 2 == 1) &&
                                    helper.GetFloat("Setting.MusicVolume") == 0.25f * static_cast<float>(v) &&
                                    helper.GetString("Setting.Note", "") == Note(v);
+                version = v;
                 return whole ? "" : "the settings of version " + std::to_string(v) + " are mixed";
             }
         }
@@ -83,7 +85,7 @@ struct PrefsFile : GameFile {
         Engine::Prefs::SetString("Note", Note(v));
         return Engine::Prefs::Save();
     }
-    std::string Check() override {
+    std::string Check(int& version) override {
         Engine::Prefs::Load();
         if (!Engine::Prefs::HasKey("Version")) {
             return "the preferences hold no version";
@@ -95,6 +97,7 @@ struct PrefsFile : GameFile {
         const bool whole = Engine::Prefs::GetString("Language") == kLanguages[static_cast<std::size_t>(v)] &&
                            Engine::Prefs::GetFloat("Volume", -1.0f) == 0.25f * static_cast<float>(v) &&
                            Engine::Prefs::GetString("Note") == Note(v);
+        version = v;
         return whole ? "" : "the preferences of version " + std::to_string(v) + " are mixed";
     }
 };
@@ -117,7 +120,8 @@ struct NotificationFile : GameFile {
         }
         return true;
     }
-    std::string Check() override {
+    // Step 0 empties the schedule and step s leaves s notifications: the count is the version.
+    std::string Check(int& version) override {
         const auto text = Engine::AtomicFile::Read(Engine::DataFolder::Path() / "notifications.json");
         if (!text || !nlohmann::json::parse(*text, nullptr, false).is_object()) {
             return "the schedule file is missing or damaged";
@@ -138,6 +142,7 @@ struct NotificationFile : GameFile {
                 return "notification " + std::to_string(j) + " of the schedule is damaged";
             }
         }
+        version = static_cast<int>(scheduled.size());
         return "";
     }
 };
@@ -180,7 +185,9 @@ TEST_P(FileCrash, AWriterKilledAtAnyMomentLeavesOneWholeVersion) {
         break;
     }
     ASSERT_TRUE(file->Write(0));
-    ASSERT_EQ(file->Check(), "");
+    int version = -1;
+    ASSERT_EQ(file->Check(version), "");
+    ASSERT_EQ(version, 0);
 
     std::mt19937 random(20261227 + static_cast<int>(GetParam()));
     std::uniform_int_distribution<int> delayMicros(0, 3000);
@@ -189,7 +196,13 @@ TEST_P(FileCrash, AWriterKilledAtAnyMomentLeavesOneWholeVersion) {
         const int finished = Plinthra::Test::KillMidLoop([&writer](int i) { return writer.Write(i % kVersions); }, 0,
                                                          delayMicros(random));
         ASSERT_GT(finished, 0) << "run " << run;
-        ASSERT_EQ(file->Check(), "") << "run " << run << " after " << finished << " writes";
+        version = -1;
+        ASSERT_EQ(file->Check(version), "") << "run " << run << " after " << finished << " writes";
+        // The writes are i % kVersions from 0: the last finished one, or the one under way when it was killed.
+        const int last = (finished - 1) % kVersions;
+        const int underWay = finished % kVersions;
+        ASSERT_TRUE(version == last || version == underWay)
+            << "run " << run << " after " << finished << " writes holds version " << version;
     }
 }
 

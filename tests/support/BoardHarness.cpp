@@ -221,14 +221,21 @@ bool BoardHarness::EnterLevel(int level) {
     }
     Engine::Random::Seed(m_options.seed);
     logic().EnterGame(level);
-    return m_game->StepUntil([&] { return form() != nullptr && logic().ReadyBubble() != nullptr; }, 120);
+    const bool entered = m_game->StepUntil([&] { return form() != nullptr && logic().ReadyBubble() != nullptr; }, 120);
+    // The popup queue runs only on the map's procedure: the level-start notices never come here, so the
+    // harness turns touch on as their end would.
+    logic().EnableTouch();
+    return entered;
 }
 
 bool BoardHarness::Restart() {
     Engine::Random::Seed(m_options.seed);
     logic().RestartGame();
     // The screen rebuilds one update later, when it hears the restart.
-    return m_game->StepUntil([&] { return !logic().BubbleInfo().empty(); }, 30);
+    const bool rebuilt = m_game->StepUntil([&] { return !logic().BubbleInfo().empty(); }, 30);
+    m_game->Step(1);
+    logic().EnableTouch();
+    return rebuilt;
 }
 
 bool BoardHarness::Fire() {

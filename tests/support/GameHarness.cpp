@@ -4,7 +4,14 @@
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
 #include "platform/core/WallClock.h"
+#include "platform/framework/CoreComponents.h"
+#include "platform/framework/UIComponent.h"
 #include "platform/net/Http.h"
+#include "platform/scene/GameObject.h"
+#include "platform/sdk/SdkServices.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -60,6 +67,11 @@ GameHarness::GameHarness(HarnessOptions options) : m_options(std::move(options))
 
 GameHarness::~GameHarness() {
     Shutdown();
+    // The service kits keep per-run state (the analytics account, a running ad): each run starts afresh.
+    Engine::SdkServices::SetAnalytics(nullptr);
+    Engine::SdkServices::SetAttribution(nullptr);
+    Engine::SdkServices::SetCrashReporting(nullptr);
+    Engine::SdkServices::SetAdMediation(nullptr);
     Engine::WallClock::Reset();
     Engine::Device::ClearOverrides();
     Engine::Log::SetConsoleEnabled(true);
@@ -131,6 +143,63 @@ void GameHarness::PressKey(Engine::Key key) {
     Engine::Input::Queue(e);
     e.type = Engine::InputEvent::Type::KeyUp;
     Engine::Input::Queue(e);
+}
+
+bool GameHarness::TapOn(const Engine::GameObject* node) {
+    const auto* rect = node != nullptr ? node->GetComponent<Engine::RectTransform>() : nullptr;
+    Engine::Canvas* canvas = nullptr;
+    for (const Engine::GameObject* o = node; o != nullptr && canvas == nullptr; o = o->parent()) {
+        canvas = o->GetComponent<Engine::Canvas>();
+    }
+    if (rect == nullptr || canvas == nullptr) {
+        return false;
+    }
+    Engine::Vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    const Engine::CameraView view = canvas->rootCanvas()->view();
+    const Engine::Vec2 a = view.WorldToScreen(corners[0]);
+    const Engine::Vec2 b = view.WorldToScreen(corners[2]);
+    Tap((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
+    return true;
+}
+
+void GameHarness::TypeText(const std::string& utf8) {
+    Engine::InputEvent e;
+    e.type = Engine::InputEvent::Type::Text;
+    e.text = utf8;
+    Engine::Input::Queue(e);
+}
+
+void GameHarness::CloseWindow() {
+    Engine::InputEvent e;
+    e.type = Engine::InputEvent::Type::Quit;
+    Engine::Input::Queue(e);
+}
+
+std::vector<std::string> GameHarness::VisibleForms() {
+    std::vector<std::string> shown;
+    auto* ui = Framework::Components::Get<Framework::UIComponent>();
+    if (ui == nullptr) {
+        return shown;
+    }
+    // Groups come deepest first and forms top-most first within a group: the draw order reversed.
+    for (Framework::UIForm* form : ui->GetAllLoadedUIForms()) {
+        const Framework::UIFormLogic* logic = form->Logic();
+        const Engine::GameObject* object = form->gameObject();
+        if (logic == nullptr || !logic->Visible() || object == nullptr || !object->activeInHierarchy()) {
+            continue;
+        }
+        if (Engine::CanvasGroup::Resolve(object).alpha < 0.02f) {
+            continue;
+        }
+        shown.push_back(form->UIFormAssetName());
+    }
+    return shown;
+}
+
+std::string GameHarness::TopmostVisibleForm() {
+    std::vector<std::string> shown = VisibleForms();
+    return shown.empty() ? std::string() : shown.front();
 }
 
 void GameHarness::SetFocus(bool hasFocus) {

@@ -9,6 +9,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+namespace Engine {
+class GameObject;
+}
 
 namespace Plinthra::Test {
 
@@ -41,9 +46,20 @@ public:
     void PointerMove(float x, float y, int pointerId = 0);
     void PointerUp(float x, float y, int pointerId = 0);
     void Tap(float x, float y); // down, one frame, up, one frame
+    // Taps the middle of an interface node where its canvas shows it; false when it is not on a canvas.
+    bool TapOn(const Engine::GameObject* node);
     void PressKey(Engine::Key key);
+    // Characters typed on a keyboard (UTF-8), as the window delivers them.
+    void TypeText(const std::string& utf8);
+    // The player closes the window.
+    void CloseWindow();
     void SetFocus(bool hasFocus);
     void Pause(bool paused);
+
+    // The asset names of the forms a player sees (open, shown, not faded out), the one on top first.
+    [[nodiscard]] static std::vector<std::string> VisibleForms();
+    // The first of them, or empty when none shows.
+    [[nodiscard]] static std::string TopmostVisibleForm();
 
     [[nodiscard]] Engine::Runtime& runtime() noexcept { return *m_runtime; }
     [[nodiscard]] const std::filesystem::path& dataDir() const noexcept { return m_dataDir; }

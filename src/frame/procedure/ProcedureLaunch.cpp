@@ -47,8 +47,8 @@ void ProcedureLaunch::InitLanguageSettings() {
         return;
     }
     if (base != nullptr && base->editorResourceMode && base->editorLanguage != Framework::Language::Unspecified) {
-        DebugUtils::Info("Procedure",
-                         "Launch: editor language " + std::string(Framework::ToString(base->editorLanguage)) + " kept");
+        DebugUtils::Debug("Procedure", "Launch: editor language " +
+                                           std::string(Framework::ToString(base->editorLanguage)) + " kept");
         return;
     }
     Framework::Language language = localization->language;
@@ -87,14 +87,14 @@ std::string ProcedureLaunch::VariantOf(Framework::Language language) {
 void ProcedureLaunch::InitCurrentVariant() {
     auto* base = GameEntry::Base;
     if (base != nullptr && base->editorResourceMode) {
-        DebugUtils::Info("Procedure", "Launch: editor resource mode, no variant");
+        DebugUtils::Debug("Procedure", "Launch: editor resource mode, no variant");
         return;
     }
     if (GameEntry::Resource == nullptr || GameEntry::Localization == nullptr) {
         return;
     }
     GameEntry::Resource->currentVariant = VariantOf(GameEntry::Localization->language);
-    DebugUtils::Info("Procedure", "Launch: variant " + GameEntry::Resource->currentVariant);
+    DebugUtils::Debug("Procedure", "Launch: variant " + GameEntry::Resource->currentVariant);
 }
 
 void ProcedureLaunch::InitSoundSettings() {
@@ -112,7 +112,7 @@ void ProcedureLaunch::InitSoundSettings() {
         SoundExtension::Mute(name, setting->GetBool("Setting." + name + "Muted", false));
         SoundExtension::SetVolume(name, setting->GetFloat("Setting." + name + "Volume", volume));
     }
-    DebugUtils::Info("Procedure", "Launch: sound settings applied");
+    DebugUtils::Debug("Procedure", "Launch: sound settings applied");
 }
 
 } // namespace Korvani::Plinthra

@@ -14,7 +14,7 @@ void ProcedurePreload::OnEnter(Framework::ProcedureOwner& owner) {
     _ProcedureOwner = &owner;
     _isEndProcedure = false;
     m_waitingUndelete = false;
-    DebugUtils::Info("Procedure", "Preload: entered");
+    DebugUtils::Debug("Procedure", "Preload: entered");
     m_subscriptions.On<UnDeleteAccountEventArgs>([this](void*, UnDeleteAccountEventArgs&) {
         if (m_waitingUndelete) {
             m_waitingUndelete = false;

@@ -17,6 +17,11 @@ namespace {
 
 using nlohmann::json;
 
+// The largest sprite drawn is a full screen at 2x; these leave room and still bound every allocation.
+constexpr int kMaxCanvas = 4096;
+constexpr int kMaxTextSize = 1024;
+constexpr int kMaxOutline = 256;
+
 // One drawing of one recipe: its parameters, variables and where in the document it is, for messages.
 class Session {
 public:
@@ -72,7 +77,8 @@ public:
     }
 
     ArtCanvas Run() {
-        ArtCanvas canvas(ArtPixels(m_request.width, m_scale), ArtPixels(m_request.height, m_scale));
+        ArtCanvas canvas(Pixels(m_request.width * m_scale, kMaxCanvas, "the canvas width"),
+                         Pixels(m_request.height * m_scale, kMaxCanvas, "the canvas height"));
         const auto it = m_recipe.document.find("layers");
         if (it == m_recipe.document.end() || !it->is_array()) {
             Fail("\"layers\" must be a list");
@@ -101,6 +107,16 @@ private:
         }
         throw ArtRecipeError("recipe \"" + m_recipe.name + "\" (sprite \"" + m_request.key + "\")" +
                              (where.empty() ? "" : " at " + where) + ": " + what);
+    }
+
+    // A size in output pixels, refused when it is not a number or beyond what any sprite needs: one bad
+    // value must not become a gigabyte allocation.
+    int Pixels(float value, int most, const char* what) const {
+        if (!std::isfinite(value) || value > static_cast<float>(most)) {
+            Fail(std::string(what) + " " + std::to_string(value) + " is beyond the " + std::to_string(most) +
+                 " pixels allowed");
+        }
+        return std::max(1, static_cast<int>(std::lround(value)));
     }
 
     // Parameters: "$name" is the parameter's value; "$name" inside a longer text is replaced by its text.
@@ -601,7 +617,7 @@ private:
         const float alpha = Number(layer, "alpha", 1);
         if (const json* outline = Member(layer, "outline")) {
             const Scope scope(*this, "outline");
-            const float width = std::max(1.0f, Length(*outline, "width", 2));
+            const float width = static_cast<float>(Pixels(Length(*outline, "width", 2), kMaxOutline, "an outline"));
             canvas.Fill(shape.Grown(width), Colour(Required(*outline, "color")), 1.0f, alpha);
         }
         const Scope scope(*this, "fill");
@@ -614,6 +630,10 @@ private:
         const ColorF colour = Member(layer, "color") ? Colour(layer["color"]) : ColorF{0, 0, 0, 1};
         const float alpha = Number(layer, "alpha", 0.5f);
         const float blur = Length(layer, "blur", 0);
+        if (!(blur <= static_cast<float>(kMaxOutline))) {
+            Fail("a blur " + std::to_string(blur) + " is beyond the " + std::to_string(kMaxOutline) +
+                 " pixels allowed");
+        }
         if (blur <= 0) {
             canvas.Fill(shape, colour, Feather(layer), alpha);
             return;
@@ -635,7 +655,7 @@ private:
     void DrawSoftShadow(ArtCanvas& canvas, const ArtCanvas& mask, int x, int y, const json& shadow) const {
         const Scope scope(*this, "shadow");
         const Vec2 offset = Point(shadow, "offset", {0, 2});
-        const float blur = std::max(1.0f, Length(shadow, "blur", 3));
+        const float blur = static_cast<float>(Pixels(std::max(1.0f, Length(shadow, "blur", 3)), kMaxOutline, "a blur"));
         const int pad = static_cast<int>(std::ceil(blur)) + 2;
         ArtCanvas silhouette(mask.Width() + 2 * pad, mask.Height() + 2 * pad);
         silhouette.Draw(mask, pad, pad);
@@ -665,7 +685,7 @@ private:
         const std::string text = Text(layer, "text");
         const std::string weightName = Member(layer, "weight") ? Resolve(layer["weight"]).get<std::string>() : "bold";
         const FontWeight weight = weightName == "regular" ? FontWeight::Regular : FontWeight::Bold;
-        int pt = std::max(1, static_cast<int>(std::lround(Length(Required(layer, "size")))));
+        int pt = Pixels(Length(Required(layer, "size")), kMaxTextSize, "a text size");
         auto fill = RasterText(text, weight, pt, 0);
         if (const json* maxWidth = Member(layer, "maxWidth")) {
             const float limit = Length(*maxWidth);
@@ -692,7 +712,7 @@ private:
         int o = 0;
         if (const json* outlineSpec = Member(layer, "outline")) {
             const Scope scope(*this, "outline");
-            o = std::max(1, static_cast<int>(std::lround(Length(*outlineSpec, "width", 2))));
+            o = Pixels(Length(*outlineSpec, "width", 2), kMaxOutline, "an outline");
             outline = RasterText(text, weight, pt, o);
             outline->Tint(Colour(Required(*outlineSpec, "color")));
         }
@@ -730,12 +750,12 @@ private:
 
     void DrawEmoji(ArtCanvas& canvas, const json& layer) const {
         const std::string glyph = Text(layer, "glyph");
+        const float box = static_cast<float>(Pixels(Length(Required(layer, "size")), kMaxCanvas, "an emoji size"));
         std::string error;
         auto raster = m_glyphs.Emoji(glyph, &error);
         if (!raster) {
             Fail(error);
         }
-        const float box = Length(Required(layer, "size"));
         const float fit = box / static_cast<float>(std::max(raster->Width(), raster->Height()));
         const int w = std::max(1, static_cast<int>(std::lround(raster->Width() * fit)));
         const int h = std::max(1, static_cast<int>(std::lround(raster->Height() * fit)));
@@ -752,8 +772,8 @@ private:
     void DrawSprite(ArtCanvas& canvas, const json& layer) const {
         const std::string key = Text(layer, "key");
         const Vec2 size = Point(Required(layer, "size"));
-        const int w = std::max(1, static_cast<int>(std::lround(size.x)));
-        const int h = std::max(1, static_cast<int>(std::lround(size.y)));
+        const int w = Pixels(size.x, kMaxCanvas, "a sprite width");
+        const int h = Pixels(size.y, kMaxCanvas, "a sprite height");
         std::string error;
         std::optional<ArtCanvas> sprite;
         try {
@@ -781,7 +801,7 @@ private:
         }
         if (const json* blur = Member(layer, "blur")) {
             const Scope scope(*this, "blur");
-            const int radius = std::max(1, static_cast<int>(std::lround(Length(*blur) / 3.0f)));
+            const int radius = Pixels(Length(*blur) / 3.0f, kMaxOutline, "a blur");
             for (int pass = 0; pass < 3; ++pass) {
                 group.BoxBlur(radius);
             }

@@ -6,9 +6,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -28,6 +31,54 @@ struct MixDeleter {
 };
 using ChunkPtr = std::unique_ptr<Mix_Chunk, MixDeleter>;
 using MusicPtr = std::unique_ptr<Mix_Music, MixDeleter>;
+
+// Holds what C libraries print to stderr while the device opens: without a sound card ALSA prints a page of
+// its own errors before SDL reports one failure. The held text goes to the log at debug level.
+class HeldStderr {
+public:
+    HeldStderr() {
+        std::fflush(stderr);
+        m_file = std::tmpfile();
+        m_saved = m_file != nullptr ? ::dup(STDERR_FILENO) : -1;
+        if (m_saved < 0 || ::dup2(::fileno(m_file), STDERR_FILENO) < 0) {
+            Restore();
+        }
+    }
+    ~HeldStderr() { (void)Release(); }
+    HeldStderr(const HeldStderr&) = delete;
+    HeldStderr& operator=(const HeldStderr&) = delete;
+
+    // Puts stderr back and returns what was held (once).
+    std::string Release() {
+        std::string text;
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(m_saved, STDERR_FILENO);
+            std::rewind(m_file);
+            char buffer[512];
+            std::size_t n = 0;
+            while ((n = std::fread(buffer, 1, sizeof buffer, m_file)) > 0 && text.size() < 64 * 1024) {
+                text.append(buffer, n);
+            }
+        }
+        Restore();
+        return text;
+    }
+
+private:
+    void Restore() {
+        if (m_saved >= 0) {
+            ::close(m_saved);
+            m_saved = -1;
+        }
+        if (m_file != nullptr) {
+            std::fclose(m_file);
+            m_file = nullptr;
+        }
+    }
+    std::FILE* m_file = nullptr;
+    int m_saved = -1;
+};
 
 int ToMixVolume(float volume) noexcept {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * static_cast<float>(MIX_MAX_VOLUME)));
@@ -116,21 +167,30 @@ std::unique_ptr<Audio> Audio::Create(const AudioOptions& options) {
     }
     auto device = std::make_unique<Device>();
     std::string why;
+    HeldStderr held;
+    auto releaseHeld = [&held] {
+        if (const std::string text = held.Release(); !text.empty()) {
+            Log::Debug(kCategory, "while opening the device: " + text);
+        }
+    };
     device->audio = SdlLease::Acquire(SdlLibrary::Audio, &why);
     if (!device->audio.Held()) {
         device.reset();
+        releaseHeld();
         return silent(why);
     }
     device->mixer = SdlLease::Acquire(SdlLibrary::Mixer, &why);
     if (!device->open.Open(options)) {
         why = Mix_GetError();
         device.reset();
+        releaseHeld();
         return silent(why);
     }
+    releaseHeld();
     const int channels = Mix_AllocateChannels(std::max(1, options.channels));
     device->channelSound.assign(static_cast<std::size_t>(channels), 0);
     const char* driver = SDL_GetCurrentAudioDriver();
-    Log::Info(kCategory, std::string("device open on ") + (driver != nullptr ? driver : "?"));
+    Log::Debug(kCategory, std::string("device open on ") + (driver != nullptr ? driver : "?"));
     return std::unique_ptr<Audio>(new Audio(std::move(device)));
 }
 

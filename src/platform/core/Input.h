@@ -3,11 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Engine {
 
-enum class Key : std::uint8_t { None, Back, Enter, Space, Other };
+enum class Key : std::uint8_t { None, Back, Enter, Space, Backspace, FullScreen, Other };
 
 struct InputEvent {
     enum class Type : std::uint8_t {
@@ -21,12 +22,14 @@ struct InputEvent {
         Paused,
         Resumed,
         Quit,
+        Text, // typed characters, in `text`
     };
     Type type = Type::PointerMove;
     float x = 0.0f; // game pixels, origin top-left
     float y = 0.0f;
     int pointerId = 0;
     Key key = Key::None;
+    std::string text; // UTF-8, for Text
 };
 
 // What the current frame sees: the events delivered to it and the pointer state after them.

@@ -17,10 +17,13 @@ Registry& registry() {
     return r;
 }
 std::atomic<bool> g_console{true};
+std::atomic<LogLevel> g_consoleLevel{LogLevel::Info};
 std::mutex g_consoleMutex;
 
 const char* LevelName(LogLevel level) {
     switch (level) {
+    case LogLevel::Debug:
+        return "debug";
     case LogLevel::Info:
         return "info";
     case LogLevel::Warning:
@@ -35,9 +38,9 @@ const char* LevelName(LogLevel level) {
 } // namespace
 
 void Log::Write(LogLevel level, std::string_view category, std::string_view text) {
-    if (g_console.load(std::memory_order_relaxed)) {
+    if (g_console.load(std::memory_order_relaxed) && level >= g_consoleLevel.load(std::memory_order_relaxed)) {
         std::lock_guard lock(g_consoleMutex);
-        FILE* out = level == LogLevel::Info ? stdout : stderr;
+        FILE* out = level <= LogLevel::Info ? stdout : stderr;
         if (category.empty()) {
             std::fprintf(out, "%s: %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
         } else {
@@ -79,6 +82,13 @@ void Log::SetConsoleEnabled(bool enabled) noexcept {
 }
 bool Log::ConsoleEnabled() noexcept {
     return g_console.load();
+}
+
+void Log::SetConsoleLevel(LogLevel lowest) noexcept {
+    g_consoleLevel.store(lowest);
+}
+LogLevel Log::ConsoleLevel() noexcept {
+    return g_consoleLevel.load();
 }
 
 } // namespace Engine

@@ -8,13 +8,15 @@
 
 namespace Engine {
 
-enum class LogLevel { Info, Warning, Error, Exception };
+// Debug lines are details for developers; the console shows them only when asked to.
+enum class LogLevel { Debug, Info, Warning, Error, Exception };
 
 class Log {
 public:
     using Subscriber = std::function<void(LogLevel level, std::string_view category, std::string_view text)>;
 
     static void Write(LogLevel level, std::string_view category, std::string_view text);
+    static void Debug(std::string_view category, std::string_view text) { Write(LogLevel::Debug, category, text); }
     static void Info(std::string_view category, std::string_view text) { Write(LogLevel::Info, category, text); }
     static void Warning(std::string_view category, std::string_view text) { Write(LogLevel::Warning, category, text); }
     static void Error(std::string_view category, std::string_view text) { Write(LogLevel::Error, category, text); }
@@ -26,6 +28,9 @@ public:
     // The console sink is on by default; quiet runs turn it off.
     static void SetConsoleEnabled(bool enabled) noexcept;
     [[nodiscard]] static bool ConsoleEnabled() noexcept;
+    // The lowest level the console shows (Info by default); subscribers hear every level.
+    static void SetConsoleLevel(LogLevel lowest) noexcept;
+    [[nodiscard]] static LogLevel ConsoleLevel() noexcept;
 };
 
 } // namespace Engine

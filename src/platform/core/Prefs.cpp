@@ -25,16 +25,25 @@ void Prefs::Load() {
     g_values = nlohmann::json::object();
     g_dirty = false;
     auto path = FilePath();
-    auto text = AtomicFile::Read(path);
+    const auto readable = [](std::string_view bytes) {
+        auto parsed = nlohmann::json::parse(bytes, nullptr, false);
+        return !parsed.is_discarded() && parsed.is_object();
+    };
+    auto text = AtomicFile::Read(path, readable);
     if (!text) {
+        if (std::error_code ec; std::filesystem::exists(path, ec)) {
+            // Too big or unreadable: kept for inspection, and the next save starts clean.
+            auto aside = AtomicFile::MoveAside(path);
+            Log::Error("Prefs", "the stored preferences could not be read; starting with defaults" +
+                                    (aside ? " and keeping the old file as " + aside->string() : std::string()));
+        }
         return;
     }
     auto parsed = nlohmann::json::parse(*text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
-        Log::Error("Prefs", "the stored preferences could not be read; starting with defaults and keeping the "
-                            "old file as " +
-                                path.string() + ".corrupt");
-        AtomicFile::MoveAside(path);
+        auto aside = AtomicFile::MoveAside(path);
+        Log::Error("Prefs", "the stored preferences could not be read; starting with defaults" +
+                                (aside ? " and keeping the old file as " + aside->string() : std::string()));
         return;
     }
     g_values = std::move(parsed);

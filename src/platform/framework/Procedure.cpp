@@ -39,7 +39,7 @@ void ProcedureManager::ChangeState(std::type_index type) {
         return;
     }
     ProcedureBase* previous = m_current;
-    Engine::Log::Info("Procedure", "change " + NameOf(previous) + " -> " + NameOf(next));
+    Engine::Log::Debug("Procedure", "change " + NameOf(previous) + " -> " + NameOf(next));
     if (previous != nullptr) {
         previous->OnLeave(*this, false);
     }

@@ -409,7 +409,9 @@ void HttpDetail::Transfers::Poll() {
     finished.swap(m_failing);
     for (const auto& transfer : finished) {
         transfer->done = true;
-        Log::Warning("Http", Describe(*transfer) + " not sent: " + transfer->response.error);
+        // With no game server configured the game still asks; that is the offline mode, not a fault.
+        Log::Write(transfer->logUrl.empty() ? LogLevel::Debug : LogLevel::Warning, "Http",
+                   Describe(*transfer) + " not sent: " + transfer->response.error);
     }
 
     if (m_multi && !m_active.empty()) {

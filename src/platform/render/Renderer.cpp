@@ -53,6 +53,10 @@ Key TranslateKey(SDL_Keycode key) noexcept {
         return Key::Enter;
     case SDLK_SPACE:
         return Key::Space;
+    case SDLK_BACKSPACE:
+        return Key::Backspace;
+    case SDLK_F11:
+        return Key::FullScreen;
     default:
         return Key::Other;
     }
@@ -100,6 +104,45 @@ struct Renderer::Impl {
         const Letterbox box = Letterbox::Fit(options.width, options.height, ww, wh);
         event.x = box.ToGameX(windowX);
         event.y = box.ToGameY(windowY);
+    }
+
+    // The largest window of the game's shape that fits the usable part of the window's screen (without the
+    // task bars), frame included, centred on that part.
+    void FitWindowToScreen() const {
+        SDL_Window* w = window.get();
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(w));
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+            Log::Warning(kCategory,
+                         std::string("screen size unknown, window stays at the game's size: ") + SDL_GetError());
+            return;
+        }
+        int top = 0;
+        int left = 0;
+        int bottom = 0;
+        int right = 0;
+        if (SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) != 0) {
+            top = left = bottom = right = 0;
+        }
+        // A window not yet shown may not know its frame; keep room for a title bar so the bottom stays visible.
+        constexpr int kTitleBarGuess = 32;
+        top = std::max(top, kTitleBarGuess);
+        const Letterbox::Size size =
+            Letterbox::LargestWindow(options.width, options.height, usable.w - left - right, usable.h - top - bottom);
+        SDL_SetWindowSize(w, size.w, size.h);
+        SDL_SetWindowPosition(w, usable.x + left + (usable.w - left - right - size.w) / 2,
+                              usable.y + top + (usable.h - top - bottom - size.h) / 2);
+        Log::Debug(kCategory, "window " + std::to_string(size.w) + "x" + std::to_string(size.h) + " on a usable " +
+                                  std::to_string(usable.w) + "x" + std::to_string(usable.h));
+    }
+
+    // Full screen at the desktop's resolution and back, as a phone game fills its screen.
+    void ToggleFullScreen() const {
+        SDL_Window* w = window.get();
+        const bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            Log::Warning(kCategory, std::string("full screen could not be switched: ") + SDL_GetError());
+        }
     }
 
     int PointerFor(SDL_FingerID finger, bool create) {
@@ -162,12 +205,17 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::
             return fail("SDL video did not start: " + why);
         }
         SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+        // Made hidden, sized to the screen once its frame is known, then shown.
         impl->window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                             options.width, options.height,
-                                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
         if (!impl->window) {
             return fail(std::string("window: ") + SDL_GetError());
         }
+        impl->FitWindowToScreen();
+        SDL_ShowWindow(impl->window.get());
+        // Typed text reaches the focused input field as text events.
+        SDL_StartTextInput();
         const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
         const Uint32 attempts[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync,
                                    SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE};
@@ -191,7 +239,7 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::
         SDL_SetRenderTarget(impl->renderer.get(), impl->frame.get());
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(impl->renderer.get(), &info);
-        Log::Info(kCategory, std::string("window renderer: ") + (info.name != nullptr ? info.name : "?"));
+        Log::Debug(kCategory, std::string("window renderer: ") + (info.name != nullptr ? info.name : "?"));
     }
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
@@ -268,6 +316,23 @@ bool Renderer::SaveScreenshot(const std::filesystem::path& file) const {
     return true;
 }
 
+void Renderer::ToggleFullScreen() {
+    if (m_impl->window) {
+        m_impl->ToggleFullScreen();
+    }
+}
+
+bool Renderer::IsFullScreen() const {
+    return m_impl->window && (SDL_GetWindowFlags(m_impl->window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Renderer::WindowSize(int* w, int* h) const {
+    *w = *h = 0;
+    if (m_impl->window) {
+        SDL_GetWindowSize(m_impl->window.get(), w, h);
+    }
+}
+
 void Renderer::PollEvents(std::vector<InputEvent>& out) {
     if (!m_impl->window) {
         return;
@@ -295,12 +360,22 @@ void Renderer::PollEvents(std::vector<InputEvent>& out) {
             }
             break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            if (e.key.repeat != 0) {
+        case SDL_KEYUP: {
+            const bool altEnter = e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0;
+            event.key = altEnter ? Key::FullScreen : TranslateKey(e.key.keysym.sym);
+            // A held Backspace keeps deleting; other keys act once per press.
+            if (e.key.repeat != 0 && event.key != Key::Backspace) {
                 continue;
             }
             event.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
-            event.key = TranslateKey(e.key.keysym.sym);
+            if (event.key == Key::FullScreen && e.type == SDL_KEYDOWN) {
+                ToggleFullScreen();
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            event.type = InputEvent::Type::Text;
+            event.text = e.text.text;
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

@@ -58,8 +58,13 @@ public:
     void EndFrame();
     // The last completed frame, at game size. Refused (false) while a frame is being drawn.
     [[nodiscard]] bool SaveScreenshot(const std::filesystem::path& file) const;
-    // Window events since the last call, appended to out; headless has none.
+    // Window events since the last call, appended to out; headless has none. F11 and Alt+Enter also switch
+    // full screen.
     void PollEvents(std::vector<InputEvent>& out);
+    // Window only (headless: nothing, false, 0 x 0).
+    void ToggleFullScreen();
+    [[nodiscard]] bool IsFullScreen() const;
+    void WindowSize(int* w, int* h) const;
 
     void FillRect(const RectF& rect, Color color);
     // src in texture pixels (nullptr: all of it); rotation is clockwise about the centre of dst.

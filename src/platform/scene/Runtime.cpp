@@ -66,6 +66,7 @@ bool Runtime::Init(std::string* error) {
         return false;
     }
     Prefs::Load();
+    Log::Info("Engine", "data folder " + DataFolder::Path().string() + " (the save, the settings and the logs)");
 
     if (m_options.render || !m_options.headless) {
         RendererOptions ro;
@@ -85,6 +86,7 @@ bool Runtime::Init(std::string* error) {
     m_initialised = true;
     m_quitting = false;
     m_shutDown = false;
+    m_hasFocus = true;
     return true;
 }
 
@@ -130,9 +132,11 @@ void Runtime::HandleEvents() {
     for (const auto& e : Input::FrameEvents()) {
         switch (e.type) {
         case InputEvent::Type::FocusGained:
+            m_hasFocus = true;
             world.BroadcastFocus(true);
             break;
         case InputEvent::Type::FocusLost:
+            m_hasFocus = false;
             world.BroadcastFocus(false);
             break;
         case InputEvent::Type::Paused:
@@ -219,6 +223,12 @@ void Runtime::Quit() {
         return;
     }
     m_quitting = true;
+    // A phone app always loses focus before it ends, and the game saves on that road; a desktop window that
+    // closes, the quit dialog and the end of a run of N frames take it too.
+    if (m_hasFocus) {
+        m_hasFocus = false;
+        World::Get().BroadcastFocus(false);
+    }
     World::Get().BroadcastQuit();
 }
 

@@ -43,6 +43,8 @@ public:
     bool LoadStartScene(const std::string& name);
     void Frame();
     // Runs frames until the game quits or `maxFrames` have run (negative: no limit). Returns the exit code.
+    // However the run ends (quit request, closed window, frame limit, Shutdown), a focused game first loses
+    // focus, then hears the quit.
     int Run(int maxFrames = -1);
     void Shutdown();
 
@@ -88,6 +90,7 @@ private:
     bool m_initialised = false;
     bool m_quitting = false;
     bool m_shutDown = false;
+    bool m_hasFocus = true;
 };
 
 } // namespace Engine

@@ -6,6 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <utility>
+
 namespace Engine {
 namespace {
 
@@ -15,14 +20,69 @@ std::filesystem::path FilePath() {
     return DataFolder::Path() / kFileName;
 }
 
+bool IsText(const nlohmann::json& j) {
+    return j.is_string();
+}
+// An integer an int holds (the ids and the importance are ints).
+bool IsInt(const nlohmann::json& j) {
+    return j.is_number_integer() && j.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+           j.get<std::int64_t>() <= std::numeric_limits<int>::max();
+}
+bool IsTime(const nlohmann::json& j) {
+    return j.is_number_integer() &&
+           (j.is_number_unsigned() ? j.get<std::uint64_t>() <= std::numeric_limits<std::int64_t>::max() : true);
+}
+
+// Every entry of `key` an object whose known members have the types the reader takes them as; a hand-edited or
+// damaged file of another shape is never half read.
+bool ListWellFormed(const nlohmann::json& j, const char* key,
+                    std::initializer_list<std::pair<const char*, bool (*)(const nlohmann::json&)>> members) {
+    auto it = j.find(key);
+    if (it == j.end()) {
+        return true;
+    }
+    if (!it->is_array()) {
+        return false;
+    }
+    for (const auto& e : *it) {
+        if (!e.is_object()) {
+            return false;
+        }
+        for (const auto& [name, check] : members) {
+            auto m = e.find(name);
+            if (m != e.end() && !check(*m)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool WellFormed(const nlohmann::json& j) {
+    return j.is_object() &&
+           ListWellFormed(j, "channels",
+                          {{"id", IsText}, {"name", IsText}, {"description", IsText}, {"importance", IsInt}}) &&
+           ListWellFormed(j, "scheduled",
+                          {{"id", IsInt},
+                           {"title", IsText},
+                           {"text", IsText},
+                           {"smallIcon", IsText},
+                           {"largeIcon", IsText},
+                           {"channel", IsText},
+                           {"fireTime", IsTime}});
+}
+
 nlohmann::json Load() {
-    auto text = AtomicFile::Read(FilePath());
+    const auto readable = [](std::string_view bytes) {
+        return WellFormed(nlohmann::json::parse(bytes, nullptr, false));
+    };
+    auto text = AtomicFile::Read(FilePath(), readable);
     if (!text) {
         return nlohmann::json::object();
     }
     nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (!j.is_object()) {
-        Log::Error("Notifications", "schedule file is damaged; starting an empty schedule");
+    if (!WellFormed(j)) {
+        Log::Error("Notifications", "schedule file is damaged or of another shape; starting an empty schedule");
         return nlohmann::json::object();
     }
     return j;

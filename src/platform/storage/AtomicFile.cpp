@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace Engine {
@@ -51,17 +49,13 @@ void SyncFolder(const fs::path& folder) {
     }
 }
 
-std::optional<std::string> ReadWhole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
+std::optional<std::string> ReadWhole(const fs::path& path, std::size_t maxBytes) {
+    std::string error;
+    auto bytes = PlainFile::Read(path, maxBytes, &error);
+    if (!bytes) {
+        Log::Error("Storage", path.string() + " " + error);
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return buffer.str();
+    return bytes;
 }
 } // namespace
 
@@ -98,28 +92,45 @@ bool AtomicFile::Write(const fs::path& path, std::string_view bytes) {
     return true;
 }
 
-std::optional<std::string> AtomicFile::Read(const fs::path& path) {
+std::optional<std::string> AtomicFile::Read(const fs::path& path, const Accept& accept, std::size_t maxBytes) {
     std::error_code ec;
-    if (fs::exists(path, ec)) {
-        return ReadWhole(path);
-    }
     fs::path bak = path;
     bak += ".bak";
-    if (fs::exists(bak, ec)) {
-        Log::Warning("Storage", "reading the previous copy of " + path.string());
-        return ReadWhole(bak);
+    if (!fs::exists(path, ec)) {
+        if (fs::exists(bak, ec)) {
+            Log::Warning("Storage", "reading the previous copy of " + path.string());
+            return ReadWhole(bak, maxBytes);
+        }
+        return std::nullopt;
     }
-    return std::nullopt;
+    std::optional<std::string> bytes = ReadWhole(path, maxBytes);
+    if (!accept || (bytes && accept(*bytes)) || !fs::exists(bak, ec)) {
+        return bytes;
+    }
+    std::optional<std::string> previous = ReadWhole(bak, maxBytes);
+    if (!previous || !accept(*previous)) {
+        return bytes;
+    }
+    auto aside = MoveAside(path);
+    Log::Warning("Storage", path.string() + " cannot be read; using its previous copy " + bak.string() +
+                                (aside ? " and keeping the unreadable one as " + aside->string() : std::string()));
+    return previous;
 }
 
-void AtomicFile::MoveAside(const fs::path& path) {
-    fs::path aside = path;
-    aside += ".corrupt";
+std::optional<fs::path> AtomicFile::MoveAside(const fs::path& path) {
+    const std::string base = path.string() + ".corrupt";
+    fs::path aside = base;
     std::error_code ec;
+    for (int n = 1; fs::exists(aside, ec) || fs::is_symlink(aside, ec); ++n) {
+        aside = base + "-" + std::to_string(n);
+    }
     fs::rename(path, aside, ec);
     if (ec) {
         Log::Error("Storage", "cannot move " + path.string() + " aside: " + ec.message());
+        return std::nullopt;
     }
+    // Not flushed: a rename lost to a crash leaves the file where it was, to be set aside again.
+    return aside;
 }
 
 } // namespace Engine

@@ -2,7 +2,10 @@
 // sees the old or the new content.
 #pragma once
 
+#include "platform/storage/PlainFile.h"
+
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,13 +19,21 @@ public:
     // the old file is then untouched.
     [[nodiscard]] static bool Write(const std::filesystem::path& path, std::string_view bytes);
 
-    // Whole file, or nullopt when it does not exist or cannot be read. Falls back to "<path>.bak" when the
-    // main file is missing (a crash between the two renames).
-    [[nodiscard]] static std::optional<std::string> Read(const std::filesystem::path& path);
+    // Says whether the bytes of one copy can be understood by its reader.
+    using Accept = std::function<bool(std::string_view bytes)>;
 
-    // Moves a file that could not be understood to "<path>.corrupt" so it is kept for inspection and the
-    // next write starts clean.
-    static void MoveAside(const std::filesystem::path& path);
+    // Whole file, or nullopt when it does not exist or cannot be read (also when larger than `maxBytes`).
+    // Falls back to "<path>.bak" when the main file is missing (a crash between the two renames), and, when
+    // `accept` is given, when the main copy is unreadable or not accepted but the previous one is: the main
+    // copy is then moved aside, so the next write cannot replace the good previous copy with it. When neither
+    // copy is accepted the main copy's bytes are returned for the caller to deal with.
+    [[nodiscard]] static std::optional<std::string> Read(const std::filesystem::path& path, const Accept& accept = {},
+                                                         std::size_t maxBytes = PlainFile::kDefaultMaxBytes);
+
+    // Moves a file that could not be understood aside so it is kept for inspection and the next write starts
+    // clean: to "<path>.corrupt", or "<path>.corrupt-N" when that name is taken (an earlier one is never
+    // overwritten). The new name, or nullopt when it could not be moved.
+    static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path);
 };
 
 } // namespace Engine

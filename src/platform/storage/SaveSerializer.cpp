@@ -2,14 +2,14 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/WallClock.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/PlainFile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace Engine {
@@ -18,17 +18,14 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kCategory = "Storage";
 
+// The save is capped like every file read at start: a huge one is refused, not read whole.
 std::optional<std::string> ReadWhole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
+    std::string error;
+    auto bytes = PlainFile::Read(path, PlainFile::kDefaultMaxBytes, &error);
+    if (!bytes) {
+        Log::Error(kCategory, path.string() + " " + error);
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return buffer.str();
+    return bytes;
 }
 
 void SyncFolder(const fs::path& folder) {
@@ -137,11 +134,7 @@ bool SaveSerializer::Write(const fs::path& path, std::string_view text) {
 std::optional<std::string> SaveSerializer::Read(const fs::path& path) {
     std::error_code ec;
     if (fs::exists(path, ec)) {
-        auto bytes = ReadWhole(path);
-        if (!bytes) {
-            Log::Error(kCategory, "cannot read " + path.string());
-        }
-        return bytes;
+        return ReadWhole(path);
     }
     if (fs::exists(BackupPath(path), ec)) {
         Log::Warning(kCategory, path.string() + " is missing; reading the copy held while it was replaced");
@@ -158,16 +151,39 @@ std::optional<std::string> SaveSerializer::ReadBackup(const fs::path& path) {
     return ReadWhole(BackupPath(path));
 }
 
+namespace {
+fs::path FreeName(const fs::path& path, const std::string& why) {
+    const std::string base = path.string() + "." + why + "-" + Stamp();
+    fs::path name = base;
+    std::error_code ec;
+    for (int n = 1; fs::exists(name, ec) || fs::is_symlink(name, ec); ++n) {
+        name = base + "-" + std::to_string(n);
+    }
+    return name;
+}
+} // namespace
+
+std::optional<fs::path> SaveSerializer::KeepCopy(const fs::path& path, const std::string& why) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        return std::nullopt;
+    }
+    const fs::path copy = FreeName(path, why);
+    auto bytes = ReadWhole(path);
+    if (!bytes || !AtomicFile::Write(copy, *bytes)) {
+        Log::Error(kCategory, "cannot keep a copy of " + path.string() + " before it is replaced");
+        return std::nullopt;
+    }
+    Log::Warning(kCategory, path.string() + " is about to be replaced; its values are kept as " + copy.string());
+    return copy;
+}
+
 std::optional<fs::path> SaveSerializer::KeepAside(const fs::path& path) {
     std::error_code ec;
     if (!fs::exists(path, ec)) {
         return std::nullopt;
     }
-    const std::string base = path.string() + ".unreadable-" + Stamp();
-    fs::path aside = base;
-    for (int n = 1; fs::exists(aside, ec); ++n) {
-        aside = base + "-" + std::to_string(n);
-    }
+    const fs::path aside = FreeName(path, "unreadable");
     fs::rename(path, aside, ec);
     if (ec) {
         Log::Error(kCategory, "cannot keep " + path.string() + " aside: " + ec.message());

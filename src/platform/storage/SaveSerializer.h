@@ -25,6 +25,9 @@ public:
     // Keeps a save that could not be understood beside it under a time-stamped name, so nothing
     // written later replaces it. Returns the new name, or nullopt (logged) when it could not be kept.
     static std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& path);
+    // Keeps a copy of a save about to be replaced by other values (the file itself stays), under the same
+    // kind of unique name with `why` in it, e.g. "<path>.before-migration-<time>".
+    static std::optional<std::filesystem::path> KeepCopy(const std::filesystem::path& path, const std::string& why);
 
     [[nodiscard]] static std::filesystem::path TempPath(const std::filesystem::path& path);
     [[nodiscard]] static std::filesystem::path BackupPath(const std::filesystem::path& path);

@@ -226,9 +226,7 @@ void UiSystem::Install() {
         [] {
             Layout();
             ProcessPointers(Input::FrameEvents());
-            if (InputField* field = focused(); field != nullptr && Input::GetKeyDown(Key::Enter)) {
-                field->DeactivateInputField();
-            }
+            ProcessTyping(Input::FrameEvents());
         },
         100);
     // Drawn after the game's own drawing, so the interface stays on top.
@@ -390,6 +388,23 @@ void UiSystem::SetFocused(InputField* field) {
 InputField* UiSystem::focused() {
     InputField* f = Focus().Get();
     return f != nullptr && f->isActiveAndEnabled() ? f : nullptr;
+}
+
+void UiSystem::ProcessTyping(const std::vector<InputEvent>& events) {
+    for (const InputEvent& e : events) {
+        // Looked up for every event: Enter ends the edit, and what follows it goes nowhere.
+        InputField* field = focused();
+        if (field == nullptr) {
+            return;
+        }
+        if (e.type == InputEvent::Type::Text) {
+            field->InsertText(e.text);
+        } else if (e.type == InputEvent::Type::KeyDown && e.key == Key::Backspace) {
+            field->Backspace();
+        } else if (e.type == InputEvent::Type::KeyDown && e.key == Key::Enter) {
+            field->DeactivateInputField();
+        }
+    }
 }
 
 void UiSystem::SubmitText(std::string_view utf8) {

@@ -43,6 +43,8 @@ public:
     static void SetFocused(InputField* field);
     [[nodiscard]] static InputField* focused();
     static void SubmitText(std::string_view utf8);
+    // Typed text, Backspace and Enter of the frame, in order, to the focused field.
+    static void ProcessTyping(const std::vector<InputEvent>& events);
 
     // Forgets pointer and focus state (a new run).
     static void Reset();

@@ -176,6 +176,11 @@ bool DataService::Serialize(std::ostream& stream) const {
 
 bool DataService::Deserialize(std::istream& stream) {
     std::optional<std::string> plain = FileIoHelper::Load(stream);
+    if (plain && plain->empty()) {
+        // Header and version alone: a file written with nothing in it, readable as an empty table.
+        m_dataStore = {};
+        return true;
+    }
     std::optional<std::map<std::string, SettingValue>> table;
     if (plain) {
         table = Decode(*plain);

@@ -1,6 +1,7 @@
 #include "playerdata/DataStore/JsonSettingHelper.h"
 
 #include "frame/DebugUtils.h"
+#include "frame/GameSettings.h"
 #include "platform/core/DataFolder.h"
 #include "platform/storage/AtomicFile.h"
 
@@ -54,7 +55,11 @@ bool JsonSettingHelper::Load() {
     if (!std::filesystem::exists(m_filePath, ec) && !std::filesystem::exists(m_filePath + ".bak", ec)) {
         return true;
     }
-    std::optional<std::string> bytes = Engine::AtomicFile::Read(m_filePath);
+    const auto readable = [this](std::string_view bytes) {
+        std::istringstream stream{std::string(bytes)};
+        return m_serializer.Deserialize(stream) == DeserializeResult::Ok;
+    };
+    std::optional<std::string> bytes = Engine::AtomicFile::Read(m_filePath, readable);
     if (!bytes) {
         DebugUtils::Error("Setting", "cannot read the settings file " + m_filePath);
         return false;
@@ -67,14 +72,26 @@ bool JsonSettingHelper::Load() {
     const char* why = result == DeserializeResult::InvalidHeader     ? "has an invalid header"
                       : result == DeserializeResult::MissingCallback ? "has an unknown version"
                                                                      : "could not be read";
+    if (GameSettings::Get().unreadable) {
+        m_leaveFile = true;
+        DebugUtils::Error("Setting", "settings file " + m_filePath + " " + why +
+                                         " while the configuration could not be read; it is left as it is and "
+                                         "this run's settings are not saved");
+        return false;
+    }
     // Kept beside the new one, so the next save cannot overwrite settings that may still be recovered.
-    DebugUtils::Error("Setting", "settings file " + m_filePath + " " + why + "; kept as " + m_filePath +
-                                     ".corrupt, starting with defaults");
-    Engine::AtomicFile::MoveAside(m_filePath);
+    auto aside = Engine::AtomicFile::MoveAside(m_filePath);
+    DebugUtils::Error("Setting", "settings file " + m_filePath + " " + why + "; kept as " +
+                                     (aside ? aside->string() : std::string("(could not move it)")) +
+                                     ", starting with defaults");
     return false;
 }
 
 bool JsonSettingHelper::Save() {
+    if (m_leaveFile) {
+        DebugUtils::Warning("Setting", "settings not saved: " + m_filePath + " is kept for a readable configuration");
+        return false;
+    }
     std::ostringstream stream;
     if (!m_serializer.Serialize(stream, *m_dataService)) {
         DebugUtils::Error("Setting", "settings could not be encoded; the file on disk is kept");

@@ -65,6 +65,9 @@ private:
     template <class T> [[nodiscard]] T Typed(const std::string& name, T defaultValue, const char* typeName) const;
 
     std::string m_filePath;
+    // The file could not be read while the configuration was unreadable too: it may only need the configured
+    // pass phrase, so this run leaves it exactly as it is and does not save over it.
+    bool m_leaveFile = false;
     IDataService* m_dataService;
     JsonSettingSerializer m_serializer;
 };

@@ -17,7 +17,7 @@ void WatchVideoFormState::Enter(const std::any& /*userData*/) {
     auto save = UserDataManager::Instance()->GetUserData();
     const bool offer = lucky && save != nullptr && save->Level() >= Config::VIDEO_AD_START_LEVEL &&
                        !Global::GetVideoRewardBooster && GameAdManager::Instance()->IsRewardVideoLoaded() &&
-                       Global::StartBooster.empty() && Global::IsRetry;
+                       !Global::SelectStartBooster && Global::IsRetry;
     if (!offer || !OpenForm(UIFormId::WatchVideoForm)) {
         Exit();
     }

@@ -9,12 +9,20 @@
 
 enum class AnalyticsEvent {
     loading,
+    rec_buy,
+    rec_use,
     play_level,
     finish_level,
-    rec_use,
-    no_gold_level,
     first_session_play,
+    no_gold_level,
+    no_life_level,
+    display_interstitial,
+    display_reward_video_finish,
+    display_reward_video,
     restore_data,
+    invite,
+    send_life,
+    receive_life,
 };
 
 using AnalyticsValue = std::variant<std::int64_t, double, bool, std::string>;

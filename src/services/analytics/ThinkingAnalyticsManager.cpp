@@ -1,7 +1,9 @@
 #include "services/analytics/ThinkingAnalyticsManager.h"
 
 #include "frame/DebugUtils.h"
+#include "frame/GameSettings.h"
 #include "platform/scene/Runtime.h"
+#include "platform/sdk/SdkServices.h"
 
 #include <cstdint>
 
@@ -10,6 +12,7 @@ struct KitState {
     std::uint64_t session = 0;
     bool started = false;
     std::string accountId;
+    AnalyticsProperties queued;
 };
 
 // Each run starts with the kit stopped.
@@ -21,9 +24,26 @@ KitState& State() {
     }
     return state;
 }
+
+nlohmann::json ToJson(const AnalyticsProperties& properties) {
+    nlohmann::json object = nlohmann::json::object();
+    for (const auto& entry : properties) {
+        const std::string& key = entry.first;
+        std::visit([&object, &key](const auto& v) { object[key] = v; }, entry.second);
+    }
+    return object;
+}
 } // namespace
 
 void ThinkingAnalyticsManager::Start() {
+    const GameSettingsValues& settings = GameSettings::Get();
+    auto kit = Engine::SdkServices::Analytics();
+    kit->Start(settings.analyticsAppId, settings.analyticsServer);
+    kit->EnableOwnLog(false);
+    kit->CalibrateTimeWithNtp(settings.ntpHost);
+    kit->EnableAutoTrack();
+    kit->EnableAttributionSharing();
+    kit->AllowEveryNetwork();
     State().started = true;
 }
 
@@ -36,6 +56,7 @@ void ThinkingAnalyticsManager::Login(const std::string& accountId) {
         return;
     }
     State().accountId = accountId;
+    Engine::SdkServices::Analytics()->Login(accountId);
     DebugUtils::Log(DebugType::Analytics, "analytics login " + accountId);
 }
 
@@ -44,9 +65,48 @@ void ThinkingAnalyticsManager::Logout() {
         return;
     }
     State().accountId.clear();
+    Engine::SdkServices::Analytics()->Logout();
     DebugUtils::Log(DebugType::Analytics, "analytics logout");
 }
 
 std::string ThinkingAnalyticsManager::AccountId() {
     return State().accountId;
+}
+
+void ThinkingAnalyticsManager::TriggerUserPropertyUpdate(const AnalyticsProperties& properties) {
+    if (!State().started) {
+        return;
+    }
+    Engine::SdkServices::Analytics()->SetUserProperties(ToJson(properties));
+}
+
+void ThinkingAnalyticsManager::TriggerUserPropertyUpdate(const std::string& key, AnalyticsValue value) {
+    if (!State().started) {
+        return;
+    }
+    State().queued[key] = std::move(value);
+}
+
+void ThinkingAnalyticsManager::SendUserPropertyUpdate() {
+    KitState& state = State();
+    if (!state.started || state.queued.empty()) {
+        return;
+    }
+    Engine::SdkServices::Analytics()->SetUserProperties(ToJson(state.queued));
+    state.queued.clear();
+}
+
+void ThinkingAnalyticsManager::Track(AnalyticsEvent event, const AnalyticsProperties& properties) {
+    if (!State().started) {
+        return;
+    }
+    Engine::SdkServices::Analytics()->Track(std::string(ToString(event)), ToJson(properties));
+}
+
+std::string ThinkingAnalyticsManager::DeviceId() {
+    return Engine::SdkServices::Analytics()->DeviceId();
+}
+
+std::string ThinkingAnalyticsManager::DistinctId() {
+    return Engine::SdkServices::Analytics()->DistinctId();
 }

@@ -1,0 +1,12 @@
+#include "platform/sdk/Attribution.h"
+
+#include "platform/core/Log.h"
+
+namespace Engine {
+
+void DesktopAttribution::SetCustomerUserId(const std::string& id) {
+    m_customerUserId = id;
+    Log::Info("Attribution", "customer user id " + id);
+}
+
+} // namespace Engine
