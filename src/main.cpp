@@ -1,59 +1,17 @@
 // The executable: reads the flags, opens a window or runs headless, and drives the engine loop.
+#include "app/CommandLine.h"
 #include "app/GameSetup.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Runtime.h"
 
-#include <CLI/CLI.hpp>
-#include <cmath>
 #include <cstdio>
-#include <optional>
+#include <iostream>
 #include <string>
 
-namespace {
-struct Flags {
-    bool headless = false;
-    int frames = -1;
-    float fixedDt = 0.0f;
-    std::string dataDir;
-    std::string config;
-    std::string screenshot;
-    bool verbose = false;
-};
-
-constexpr float kMinFrameTime = 0.0001f;
-constexpr float kMaxFrameTime = 1.0f;
-// NaN passes a "positive" check, and a step too small or too large never advances or tears the game.
-CLI::Validator FrameTimeCheck() {
-    return CLI::Validator(
-        [](std::string& text) -> std::string {
-            float value = 0.0f;
-            if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value) || value < kMinFrameTime ||
-                value > kMaxFrameTime) {
-                return "frame time must be a number of seconds from 0.0001 to 1: " + text;
-            }
-            return {};
-        },
-        "SECONDS");
-}
-} // namespace
-
 int main(int argc, char** argv) {
-    Flags flags;
-    CLI::App app{"Plinthra, a portrait bubble shooter"};
-    app.add_flag("--headless", flags.headless, "Run without a window (software rendering, no sound)");
-    app.add_option("--frames", flags.frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
-    app.add_option("--fixed-dt", flags.fixedDt, "Advance every frame by this many seconds")->check(FrameTimeCheck());
-    app.add_option("--data-dir", flags.dataDir, "Folder for the save and the other files the game writes");
-    app.add_option("--config", flags.config, "Configuration file to read instead of the shipped one");
-    app.add_option("--screenshot", flags.screenshot, "Write the last frame to this PNG file");
-    app.add_flag("--verbose", flags.verbose, "Also print the debug lines of the log");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "plinthra: %s\nRun 'plinthra --help' for the flags.\n", e.what());
-        return 2;
+    Korvani::Plinthra::CommandLine flags;
+    if (const auto code = Korvani::Plinthra::ParseCommandLine(argc, argv, flags, std::cout, std::cerr)) {
+        return *code;
     }
 
     if (flags.verbose) {
