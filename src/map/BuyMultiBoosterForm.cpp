@@ -67,7 +67,9 @@ std::optional<BuyMultiBoosterForm::Bundle> BuyMultiBoosterForm::GetBundle(const 
         if (discount < 0 || discount > 100) {
             return std::nullopt;
         }
-        price = std::int64_t{row.Price()} * count * (100 - discount) / 100;
+        // Unit price times size fits 64 bits, times a percentage may not: take the percentage in two steps.
+        const std::int64_t full = std::int64_t{row.Price()} * count;
+        price = full / 100 * (100 - discount) + full % 100 * (100 - discount) / 100;
     }
     if (price < 0 || price > std::numeric_limits<std::int32_t>::max()) {
         return std::nullopt;
