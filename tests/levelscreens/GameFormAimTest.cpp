@@ -1,5 +1,6 @@
 // Aiming on the level screen through real pointer events: the guide line's dots and the cell it ends at for
-// paths worked out by hand, the angle gate, the row and column bands, the wall limits, a sweep that checks
+// paths worked out by hand, the angle gate, the row and column bands, the wall limits, the launch of the next
+// bubble after a shot and after a bonus shot, a sweep that checks
 // the flight lands where the guide line ends, and level 1 won by aiming alone.
 //
 // Hand-worked geometry (540 x 960 screen, 96 pixels per world unit, from the level screen's template): the
@@ -508,6 +509,46 @@ TEST(GameFormAim, TheLaunchAfterAShotMovesTheNextBubbleUpInItsTime) {
         EXPECT_EQ(first->gameObject()->parent(), form->Slot(c.firstWaitingSlot));
         EXPECT_NEAR(Distance(first->transform().localPosition), 0.0f, 1e-4f);
         EXPECT_NEAR(first->transform().localScale.x, Config::WaitBubble1Scale, 1e-4f);
+    }
+}
+
+// The board's bonus shots after a win empty the launcher and ask for the next bubble: it comes up in the
+// shorter 0.08 s, the same way as after a player's shot.
+TEST(GameFormAim, TheBonusShotsLaunchTheNextBubbleInTheirShorterTime) {
+    for (const bool threeBalls : {false, true}) {
+        SCOPED_TRACE(threeBalls ? "three balls" : "one waiting bubble");
+        BoardHarnessOptions options;
+        options.render = true;
+        BoardHarness board(options);
+        ASSERT_TRUE(Enter(board, kEmpty));
+        GameLogic& logic = board.logic();
+        GameForm* form = board.form();
+        if (threeBalls) {
+            logic.ThreeBallUsed = true;
+            logic.CreateWaitBubble(form->Slot(1), form->Slot(2));
+        }
+        const std::vector<Bubble*> before = logic.ShootBubbleList();
+        ASSERT_FALSE(before.empty());
+        logic.Shoot(); // the bonus shot has left the launcher
+        Framework::Events()->Fire(nullptr, GameFormShootLaunchBubbleEventArgs::Acquire());
+        board.game().Step(1);
+        Bubble* next = logic.ReadyBubble();
+        ASSERT_EQ(next, before[0]);
+        EXPECT_TRUE(logic.ChangingBubble());
+        EXPECT_EQ(GlowText(form->BottomUI()), "hidden");
+        board.game().StepSeconds(GameForm::kLaunchMoveTime);
+        EXPECT_FALSE(logic.ChangingBubble()) << "done within its 0.08 s";
+        EXPECT_EQ(next->gameObject()->parent(), form->Slot(0));
+        EXPECT_NEAR(Distance(next->transform().localPosition), 0.0f, 1e-4f);
+        EXPECT_NEAR(next->transform().localScale.x, 1.0f, 1e-4f);
+        EXPECT_EQ(GlowText(form->BottomUI()), "fasheqiudiguang" + std::to_string(next->Color()));
+        const std::vector<Bubble*> waiting = logic.ShootBubbleList();
+        ASSERT_EQ(waiting.size(), threeBalls ? 2u : 1u);
+        EXPECT_EQ(waiting[0]->gameObject()->parent(), form->Slot(threeBalls ? 3 : 1));
+        EXPECT_NEAR(waiting[0]->transform().localScale.x, Config::WaitBubble1Scale, 1e-4f);
+        for (const Bubble* w : waiting) {
+            EXPECT_TRUE(w->gameObject()->activeSelf());
+        }
     }
 }
 
