@@ -1,7 +1,7 @@
 // Aiming on the level screen through real pointer events: the guide line's dots and the cell it ends at for
 // paths worked out by hand, the angle gate, the row and column bands, the wall limits, the launch of the next
-// bubble after a shot and after a bonus shot, a sweep that checks
-// the flight lands where the guide line ends, and level 1 won by aiming alone.
+// bubble after a shot and after a bonus shot, a sweep that checks the flight lands where the guide line ends,
+// and level 1 won by aiming alone.
 //
 // Hand-worked geometry (540 x 960 screen, 96 pixels per world unit, from the level screen's template): the
 // ready bubble stands at screen (270, 872); the board's top line is at screen y 118; cells are 43 px wide
