@@ -18,6 +18,7 @@
 #include "platform/core/Time.h"
 #include "platform/templates/Template.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 
@@ -29,8 +30,12 @@ namespace Korvani::Plinthra {
 
 void GameBottomUI::Build() {
     Engine::GameObject* root = gameObject();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         m_slots[i] = root->FindChild("Slot" + std::to_string(i));
+    }
+    m_readyBubbleBg = root->FindChild("ReadyBubbleBg");
+    if (!m_readyBubbleBg) {
+        DebugUtils::LogError(DebugType::UI, "the level screen's bottom panel has no glow under the ready bubble");
     }
     m_counter = root->FindChild("Counter");
     m_num = root->FindChild("Counter/Num");
@@ -79,7 +84,7 @@ void GameBottomUI::InitBooster() {
 }
 
 Engine::GameObject* GameBottomUI::Slot(int index) const {
-    return index >= 0 && index < 3 ? m_slots[index].Get() : nullptr;
+    return index >= 0 && index < 4 ? m_slots[index].Get() : nullptr;
 }
 
 GameBooster* GameBottomUI::Booster(int index) const {
@@ -104,6 +109,7 @@ bool GameBottomUI::Switch() {
         return false;
     }
     SoundExtension::PlayUISound(GameEntry::Sound, UISoundId::SwapBubble);
+    HideReadyBubbleBg();
     if (!logic->LaunchBubble()) {
         return false;
     }
@@ -131,8 +137,10 @@ Engine::Routine GameBottomUI::SwitchMove() {
     add(logic->ReadyBubble(), Slot(0), 1.0f);
     const std::vector<Bubble*> waiting = logic->ShootBubbleList();
     const float scales[] = {Config::WaitBubble1Scale, Config::WaitBubble2Scale};
+    // Two balls wait in slot 1; in three-ball mode the first waits in slot 3, the second in slot 2.
+    const int slots[] = {logic->ThreeBallUsed ? 3 : 1, 2};
     for (std::size_t i = 0; i < waiting.size() && i < 2; ++i) {
-        add(waiting[i], Slot(static_cast<int>(i) + 1), scales[i]);
+        add(waiting[i], Slot(slots[i]), scales[i]);
     }
     for (float t = 0; t < kSwitchTime;) {
         co_await Engine::NextFrame{};
@@ -147,6 +155,8 @@ Engine::Routine GameBottomUI::SwitchMove() {
     }
     m_switching = false;
     logic->LaunchBubbleEnd();
+    const Bubble* ready = logic->ReadyBubble();
+    UpdateReadyBubbleBg(ready != nullptr ? ready->Color() : -1);
 }
 
 void GameBottomUI::StopSwitch() {
@@ -256,7 +266,28 @@ Engine::Routine GameBottomUI::Banner(Engine::WeakRef<Engine::GameObject> banner,
     }
 }
 
-void GameBottomUI::PlayShoot() {
+void GameBottomUI::UpdateReadyBubbleBg(int color) {
+    Engine::GameObject* glow = m_readyBubbleBg.Get();
+    if (glow == nullptr) {
+        return;
+    }
+    if (color == -1) {
+        glow->SetActive(false);
+        return;
+    }
+    if (auto* image = glow->GetComponent<Engine::Image>()) {
+        (void)image->SetSpriteByKey("fasheqiudiguang" + std::to_string(color));
+    }
+    glow->SetActive(true);
+}
+
+void GameBottomUI::HideReadyBubbleBg() {
+    if (Engine::GameObject* glow = m_readyBubbleBg.Get()) {
+        glow->SetActive(false);
+    }
+}
+
+void GameBottomUI::ShowShootAni() {
     StopRoutine(m_shootRun);
     m_shooterAni = kAniShoot;
     m_shootRun = StartRoutine(ShootThenIdle());

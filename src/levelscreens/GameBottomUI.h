@@ -1,4 +1,5 @@
-// The level screen's bottom panel: the shooter's three slots, the swap button, the in-level booster
+// The level screen's bottom panel: the shooter's four slots (the launcher, the waiting slot, and the two
+// waiting slots of three-ball mode), the glow under the ready bubble, the swap button, the in-level booster
 // buttons bound to their booster rows, the shot counter, the combo and moves-left banners and the shooter's
 // animation.
 #pragma once
@@ -50,12 +51,17 @@ public:
     void ShowCombo();
     void ShowWarning();
     // The shooter's animation: idle, a shot, then idle again; the end of a level plays its win or loss loop.
-    void PlayShoot();
+    void ShowShootAni();
     void ResetGirlAni();
     [[nodiscard]] const std::string& ShooterAnimation() const noexcept { return m_shooterAni; }
     // Applies the start boosters chosen for this attempt (1005 five more shots, 1006 an empty skill filled)
     // under the input mask, then announces the end.
     void StartProcessStartBoosters();
+
+    // The glow under the ready bubble: -1 hides it, any other colour shows it in that colour.
+    void UpdateReadyBubbleBg(int color);
+    void HideReadyBubbleBg();
+    [[nodiscard]] Engine::GameObject* ReadyBubbleBg() const { return m_readyBubbleBg.Get(); }
 
     [[nodiscard]] Engine::GameObject* Counter() const { return m_counter.Get(); }
     [[nodiscard]] Engine::GameObject* CounterLabel() const { return m_num.Get(); }
@@ -75,7 +81,8 @@ private:
     bool Switch();
     Engine::Routine SwitchMove();
 
-    Engine::WeakRef<Engine::GameObject> m_slots[3];
+    Engine::WeakRef<Engine::GameObject> m_slots[4];
+    Engine::WeakRef<Engine::GameObject> m_readyBubbleBg;
     Engine::WeakRef<Engine::GameObject> m_switch;
     Engine::WeakRef<GameBooster> m_boosters[kBoosterCount];
     bool m_switching = false;

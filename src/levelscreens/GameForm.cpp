@@ -93,9 +93,8 @@ void GameForm::OnInit(const std::any& userData) {
         }
     }
     m_bot = root->FindChild("SafeArea/Bot");
-    const char* slotPaths[] = {"Bottom/Slot0", "Bottom/Slot1", "Bottom/Slot2"};
-    for (int i = 0; i < 3; ++i) {
-        m_slots[i] = root->FindChild(slotPaths[i]);
+    for (int i = 0; i < 4; ++i) {
+        m_slots[i] = root->FindChild("Bottom/Slot" + std::to_string(i));
     }
     m_safeArea = root->FindChild("SafeArea");
     m_left = root->FindChild("SafeArea/Left");
@@ -110,7 +109,7 @@ void GameForm::OnInit(const std::any& userData) {
         UIHelper::AddButtonListener(pass->GetComponent<Engine::Button>(), [] { GameLogic::Instance()->Pass(); });
     }
     if (!m_bubbleLayer || !m_smokeLayer || !m_cannonLayer || !m_line || !m_bot || !m_slots[0] || !m_slots[1] ||
-        !m_slots[2] || !m_pass) {
+        !m_slots[2] || !m_slots[3] || !m_pass) {
         DebugUtils::LogError(DebugType::UI,
                              "the level screen's template " + AssetName() +
                                  " lacks a board layer, the bottom line, a shooter slot or the pass button");
@@ -217,7 +216,7 @@ void GameForm::ShowExtraScore(int score, Engine::Vec3 pos, float delayTM) {
 }
 
 Engine::GameObject* GameForm::Slot(int index) const {
-    return index >= 0 && index < 3 ? m_slots[index].Get() : nullptr;
+    return index >= 0 && index < 4 ? m_slots[index].Get() : nullptr;
 }
 
 void GameForm::OnOpen(const std::any& userData) {
@@ -240,8 +239,14 @@ void GameForm::OnOpen(const std::any& userData) {
         [this](void*, GameFormShootLaunchBubbleEventArgs&) { OnShootLaunchBubble(); });
     m_events.On<GameFormPurchaseContinueEventArgs>(
         [this](void*, GameFormPurchaseContinueEventArgs&) { OnPurchaseContinue(); });
-    m_events.On<GameFormUpdateReadyBubbleEventArgs>(
-        [this](void*, GameFormUpdateReadyBubbleEventArgs& e) { RefreshGuideLine(e.color); });
+    m_events.On<GameFormUpdateReadyBubbleEventArgs>([this](void*, GameFormUpdateReadyBubbleEventArgs& e) {
+        const Bubble* ready = GameLogic::Instance()->ReadyBubble();
+        const int color = ready != nullptr && ready->Color() >= 1 ? ready->Color() : e.color;
+        RefreshGuideLine(color);
+        if (GameBottomUI* bottom = m_bottomUI.Get()) {
+            bottom->UpdateReadyBubbleBg(color);
+        }
+    });
     m_events.On<GameFormShowExtraScoreEventArgs>(
         [this](void*, GameFormShowExtraScoreEventArgs& e) { ShowExtraScore(e.score, e.pos, e.delayTM); });
     m_events.On<GameFormCollectStarEventArgs>([this](void*, GameFormCollectStarEventArgs& e) { OnCollectStar(e.pos); });
@@ -359,6 +364,8 @@ void GameForm::RefreshUI() {
     RefreshGuideLine(0);
     if (GameBottomUI* bottom = m_bottomUI.Get()) {
         bottom->ResetGirlAni();
+        const Bubble* ready = logic->ReadyBubble();
+        bottom->UpdateReadyBubbleBg(ready != nullptr ? ready->Color() : -1);
     }
     SetShootBubbleNum(true);
     PushForms();
@@ -414,27 +421,48 @@ void GameForm::Launch() {
     logic->DecreaseBubble();
     SetShootBubbleNum(true);
     if (GameBottomUI* bottom = m_bottomUI.Get()) {
-        bottom->PlayShoot();
+        bottom->ShowShootAni();
     }
+    if (logic->ThreeBallUsed) {
+        ThreeBubbleLaunch(kShootMoveTime);
+    } else {
+        LaunchBubble(kShootMoveTime);
+    }
+}
+
+void GameForm::LaunchBubble(float time) {
+    LaunchNext(time, false);
+}
+
+void GameForm::ThreeBubbleLaunch(float time) {
+    LaunchNext(time, true);
+}
+
+void GameForm::LaunchNext(float time, bool threeBall) {
+    GameLogic* logic = GameLogic::Instance();
+    if (GameBottomUI* bottom = m_bottomUI.Get()) {
+        bottom->HideReadyBubbleBg();
+    }
+    if (!logic->LaunchBubble()) {
+        return;
+    }
+    m_launching = true;
     Engine::WeakRef<Bubble> waiting;
-    Engine::WeakRef<Bubble> moveUp;
-    if (logic->LaunchBubble()) {
-        m_launching = true;
-        if (logic->BallNum() > (logic->ThreeBallUsed ? 2 : 1)) {
-            logic->CreateWaitBubble(Slot(1), Slot(2));
-            const std::vector<Bubble*> queue = logic->ShootBubbleList();
-            if (!queue.empty()) {
-                waiting = queue.back();
-                queue.back()->gameObject()->SetActive(false);
-            }
+    const std::size_t newSlot = threeBall ? 1 : 0;
+    if (logic->BallNum() > (threeBall ? 2 : 1)) {
+        logic->CreateWaitBubble(Slot(1), Slot(2));
+        // The new bubble stays hidden until the launch has ended.
+        if (const std::vector<Bubble*> queue = logic->ShootBubbleList(); queue.size() > newSlot) {
+            waiting = queue[newSlot];
+            queue[newSlot]->gameObject()->SetActive(false);
         }
-        // With three balls the second waiting bubble becomes the first and moves into its slot.
-        if (const std::vector<Bubble*> queue = logic->ShootBubbleList();
-            logic->ThreeBallUsed && !queue.empty() && queue.front() != waiting.Get()) {
-            moveUp = queue.front();
-        }
-        StartRoutine(MoveIntoReady(logic->ReadyBubble(), waiting, moveUp));
     }
+    Engine::WeakRef<Bubble> moveUp;
+    if (const std::vector<Bubble*> queue = logic->ShootBubbleList();
+        threeBall && !queue.empty() && queue.front() != waiting.Get()) {
+        moveUp = queue.front();
+    }
+    StartRoutine(MoveIntoReady(logic->ReadyBubble(), waiting, moveUp, time));
 }
 
 void GameForm::AttachShootBubble(int row, int col) {
@@ -449,39 +477,46 @@ void GameForm::AttachShootBubble(int row, int col) {
 }
 
 Engine::Routine GameForm::MoveIntoReady(Engine::WeakRef<Bubble> next, Engine::WeakRef<Bubble> waiting,
-                                        Engine::WeakRef<Bubble> moveUp) {
-    Engine::Vec3 from{};
-    if (Bubble* b = next.Get(); b != nullptr && Slot(0) != nullptr) {
-        b->gameObject()->SetParent(Slot(0), true);
-        from = b->transform().localPosition;
-    }
-    Engine::Vec3 upFrom{};
-    float upScale = Config::WaitBubble2Scale;
-    if (Bubble* b = moveUp.Get(); b != nullptr && Slot(1) != nullptr) {
-        b->gameObject()->SetParent(Slot(1), true);
-        upFrom = b->transform().localPosition;
-        upScale = b->transform().localScale.x;
-    }
-    for (float t = 0; t < kShootMoveTime;) {
+                                        Engine::WeakRef<Bubble> moveUp, float time) {
+    struct Move {
+        Engine::WeakRef<Bubble> bubble;
+        Engine::GameObject* slot;
+        Engine::Vec3 from;
+        float fromScale;
+        float toScale;
+    };
+    std::vector<Move> moves;
+    const auto add = [&moves](Bubble* b, Engine::GameObject* slot, float scale) {
+        if (b != nullptr && slot != nullptr) {
+            b->gameObject()->SetParent(slot, true);
+            moves.push_back({b, slot, b->transform().localPosition, b->transform().localScale.x, scale});
+        }
+    };
+    add(next.Get(), Slot(0), 1.0f);
+    add(moveUp.Get(), Slot(3), Config::WaitBubble1Scale);
+    for (float t = 0; t < time;) {
         co_await Engine::NextFrame{};
         t += Engine::Time::deltaTime();
-        if (Bubble* b = next.Get(); b != nullptr && b == GameLogic::Instance()->ReadyBubble()) {
-            const float u = std::min(t / kShootMoveTime, 1.0f);
-            b->transform().localPosition = from * (1.0f - u);
-            b->SetScale(Config::WaitBubble1Scale + (1.0f - Config::WaitBubble1Scale) * u);
-        }
-        if (Bubble* b = moveUp.Get(); b != nullptr && b->gameObject()->parent() == Slot(1)) {
-            const float u = std::min(t / kShootMoveTime, 1.0f);
-            b->transform().localPosition = upFrom * (1.0f - u);
-            b->SetScale(upScale + (Config::WaitBubble1Scale - upScale) * u);
+        const float u = std::min(t / time, 1.0f);
+        for (const Move& m : moves) {
+            // A bubble taken out of its slot meanwhile (a reward shot) is no longer ours to move.
+            if (Bubble* b = m.bubble.Get(); b != nullptr && b->gameObject()->parent() == m.slot && !b->Falling()) {
+                b->transform().localPosition = m.from * (1.0f - u);
+                b->SetScale(m.fromScale + (m.toScale - m.fromScale) * u);
+            }
         }
     }
     if (Bubble* w = waiting.Get()) {
         w->gameObject()->SetActive(true);
     }
     m_launching = false;
-    GameLogic::Instance()->LaunchBubbleEnd();
+    GameLogic* logic = GameLogic::Instance();
+    logic->LaunchBubbleEnd();
     RefreshGuideLine(0);
+    if (GameBottomUI* bottom = m_bottomUI.Get()) {
+        const Bubble* ready = logic->ReadyBubble();
+        bottom->UpdateReadyBubbleBg(ready != nullptr ? ready->Color() : -1);
+    }
 }
 
 void GameForm::OnCollectStar(Engine::Vec3 pos) {
@@ -593,24 +628,28 @@ void GameForm::OnPurchaseContinue() {
         logic->CreateWaitBubble(Slot(1), Slot(2));
     }
     RefreshGuideLine(0);
+    if (GameBottomUI* bottom = m_bottomUI.Get()) {
+        const Bubble* ready = logic->ReadyBubble();
+        bottom->UpdateReadyBubbleBg(ready != nullptr ? ready->Color() : -1);
+    }
 }
 
 void GameForm::OnShootLaunchBubble() {
     GameLogic* logic = GameLogic::Instance();
     Bubble* ready = logic->ReadyBubble();
     if (ready == nullptr) {
-        if (!logic->LaunchBubble() || logic->ReadyBubble() == nullptr) {
-            return;
+        if (logic->ThreeBallUsed) {
+            ThreeBubbleLaunch(kLaunchMoveTime);
+        } else {
+            LaunchBubble(kLaunchMoveTime);
         }
-        m_launching = true;
-        StartRoutine(MoveIntoLauncher(logic->ReadyBubble(), true));
     } else if (!ready->Falling()) {
         // The board has already brought the next bubble up for its reward shots; only move it into place.
-        StartRoutine(MoveIntoLauncher(ready, false));
+        StartRoutine(MoveIntoLauncher(ready));
     }
 }
 
-Engine::Routine GameForm::MoveIntoLauncher(Engine::WeakRef<Bubble> bubble, bool launched) {
+Engine::Routine GameForm::MoveIntoLauncher(Engine::WeakRef<Bubble> bubble) {
     Engine::GameObject* slot = Slot(0);
     if (Bubble* b = bubble.Get(); slot != nullptr && b != nullptr) {
         b->gameObject()->SetParent(slot, true);
@@ -629,11 +668,10 @@ Engine::Routine GameForm::MoveIntoLauncher(Engine::WeakRef<Bubble> bubble, bool 
         if (b != nullptr) {
             b->SetScale(1.0f);
             RefreshGuideLine(0);
+            if (GameBottomUI* bottom = m_bottomUI.Get()) {
+                bottom->UpdateReadyBubbleBg(b->Color());
+            }
         }
-    }
-    if (launched) {
-        m_launching = false;
-        GameLogic::Instance()->LaunchBubbleEnd();
     }
 }
 

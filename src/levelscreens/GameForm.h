@@ -169,6 +169,11 @@ private:
     void UpdateShootBubblePosition();
     // The ready bubble leaves the launcher and the next one moves up.
     void Launch();
+    // The next bubble moves into the launcher in `time`; the three-ball form also moves the second waiting
+    // bubble up into the first waiting slot.
+    void LaunchBubble(float time);
+    void ThreeBubbleLaunch(float time);
+    void LaunchNext(float time, bool threeBall);
     void ShowMultiRemoveWord(const std::string& word);
 
     void OnMoveBubble();
@@ -189,19 +194,19 @@ private:
     Engine::Routine ScrollBubbleLayer(int rowChange);
     // The next bubble moves into the launcher; with three balls `moveUp` moves into the first waiting slot.
     Engine::Routine MoveIntoReady(Engine::WeakRef<Bubble> next, Engine::WeakRef<Bubble> waiting,
-                                  Engine::WeakRef<Bubble> moveUp);
+                                  Engine::WeakRef<Bubble> moveUp, float time);
     void MakeGuideLine();
     // Recolours the guide line's dots for the bubble to shoot; `color` stands in when that bubble has none.
     void RefreshGuideLine(int color);
     void ShowExtraScore(int score, Engine::Vec3 pos, float delayTM);
-    Engine::Routine MoveIntoLauncher(Engine::WeakRef<Bubble> bubble, bool launched);
+    Engine::Routine MoveIntoLauncher(Engine::WeakRef<Bubble> bubble);
 
     Engine::WeakRef<Engine::GameObject> m_bubbleLayer;
     Engine::WeakRef<Engine::GameObject> m_smokeLayer;
     Engine::WeakRef<Engine::GameObject> m_cannonLayer;
     Engine::WeakRef<Engine::GameObject> m_line;
     Engine::WeakRef<Engine::GameObject> m_bot;
-    Engine::WeakRef<Engine::GameObject> m_slots[3];
+    Engine::WeakRef<Engine::GameObject> m_slots[4];
     Engine::WeakRef<Engine::GameObject> m_pass;
     Engine::WeakRef<Engine::GameObject> m_effectLayer;
     Engine::WeakRef<GameBottomUI> m_bottomUI;

@@ -1,6 +1,7 @@
 // Aiming on the level screen through real pointer events: the guide line's dots and the cell it ends at for
-// paths worked out by hand, the angle gate, the row and column bands, the wall limits, a sweep that checks
-// the flight lands where the guide line ends, and level 1 won by aiming alone.
+// paths worked out by hand, the angle gate, the row and column bands, the wall limits, the launch of the next
+// bubble after a shot and after a bonus shot, a sweep that checks the flight lands where the guide line ends,
+// and level 1 won by aiming alone.
 //
 // Hand-worked geometry (540 x 960 screen, 96 pixels per world unit, from the level screen's template): the
 // ready bubble stands at screen (270, 872); the board's top line is at screen y 118; cells are 43 px wide
@@ -419,12 +420,135 @@ TEST(GameFormAim, AReleaseBringsTheNextBubblesUpInOneAndInThreeBallMode) {
             EXPECT_EQ(waiting[1]->gameObject()->parent(), form->Slot(2));
             EXPECT_TRUE(waiting[1]->gameObject()->activeSelf());
         }
-        EXPECT_EQ(waiting[0]->gameObject()->parent(), form->Slot(1)) << "the first waiting bubble is in its slot";
+        EXPECT_EQ(waiting[0]->gameObject()->parent(), form->Slot(threeBalls ? 3 : 1))
+            << "the first waiting bubble is in its slot";
         EXPECT_NEAR(waiting[0]->transform().localScale.x, Config::WaitBubble1Scale, 1e-4f);
         EXPECT_NEAR(waiting[0]->transform().localPosition.x, 0.0f, 1e-3f);
         EXPECT_TRUE(waiting[0]->gameObject()->activeSelf());
         ASSERT_TRUE(board.game().StepUntil([&] { return !form->ShotFlying(); }, 200));
         EXPECT_EQ(logic.GetBubble(0, 5), ready);
+    }
+}
+
+float Distance(Engine::Vec3 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
+std::string GlowText(GameBottomUI* bottom) {
+    const Engine::GameObject* glow = bottom != nullptr ? bottom->ReadyBubbleBg() : nullptr;
+    if (glow == nullptr) {
+        return "no glow";
+    }
+    if (!glow->activeInHierarchy()) {
+        return "hidden";
+    }
+    const auto* image = glow->GetComponent<Engine::Image>();
+    return image != nullptr && image->sprite != nullptr ? image->sprite->key : "no picture";
+}
+
+// After a release the next bubble moves up in 0.2 s at fixed steps: half way it is still on its way, the new
+// waiting bubble is hidden and so is the glow; at the end the ready bubble sits at slot 0's origin at full
+// size, the waiting bubbles show and the glow takes the new ready bubble's colour.
+TEST(GameFormAim, TheLaunchAfterAShotMovesTheNextBubbleUpInItsTime) {
+    struct Case {
+        const char* name;
+        bool threeBalls;
+        int firstWaitingSlot;
+    };
+    const Case cases[] = {{"one waiting bubble", false, 1}, {"three balls", true, 3}};
+    constexpr float kStep = 1.0f / 60.0f; // the harness's fixed frame time
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardHarnessOptions options;
+        options.render = true; // the glow's picture comes from the drawn art
+        BoardHarness board(options);
+        ASSERT_TRUE(Enter(board, kEmpty));
+        GameLogic& logic = board.logic();
+        GameForm* form = board.form();
+        GameBottomUI* bottom = form->BottomUI();
+        EXPECT_EQ(GlowText(bottom), "fasheqiudiguang" + std::to_string(logic.ReadyBubble()->Color()));
+        if (c.threeBalls) {
+            logic.ThreeBallUsed = true;
+            logic.CreateWaitBubble(form->Slot(1), form->Slot(2));
+        }
+        const std::vector<Bubble*> before = logic.ShootBubbleList();
+        ASSERT_FALSE(before.empty());
+        const Engine::Vec2 at = board.AimPoint(0.0f);
+        board.game().PointerDown(at.x, at.y);
+        board.game().Step(1);
+        board.game().PointerUp(at.x, at.y);
+        board.game().Step(1);
+
+        Bubble* next = logic.ReadyBubble();
+        ASSERT_EQ(next, before[0]);
+        EXPECT_EQ(next->gameObject()->parent(), form->Slot(0));
+        EXPECT_TRUE(logic.ChangingBubble()) << "no aim while the launch runs";
+        EXPECT_EQ(GlowText(bottom), "hidden");
+        const std::vector<Bubble*> during = logic.ShootBubbleList();
+        ASSERT_EQ(during.size(), c.threeBalls ? 2u : 1u);
+        Bubble* made = during.back();
+        EXPECT_FALSE(made->gameObject()->activeSelf()) << "the new waiting bubble waits hidden";
+        if (c.threeBalls) {
+            EXPECT_EQ(during[0], before[1]);
+            EXPECT_EQ(during[0]->gameObject()->parent(), form->Slot(3));
+            EXPECT_EQ(made->gameObject()->parent(), form->Slot(2));
+        }
+
+        board.game().StepSeconds(GameForm::kShootMoveTime / 2 - kStep);
+        EXPECT_GT(Distance(next->transform().localPosition), 1e-3f) << "half way it is still moving";
+        EXPECT_LT(next->transform().localScale.x, 1.0f);
+        EXPECT_TRUE(logic.ChangingBubble());
+
+        board.game().StepSeconds(GameForm::kShootMoveTime / 2 + kStep);
+        EXPECT_NEAR(Distance(next->transform().localPosition), 0.0f, 1e-4f);
+        EXPECT_NEAR(next->transform().localScale.x, 1.0f, 1e-4f);
+        EXPECT_FALSE(logic.ChangingBubble());
+        EXPECT_TRUE(made->gameObject()->activeSelf());
+        EXPECT_EQ(GlowText(bottom), "fasheqiudiguang" + std::to_string(next->Color()));
+        Bubble* first = logic.ShootBubbleList().front();
+        EXPECT_EQ(first->gameObject()->parent(), form->Slot(c.firstWaitingSlot));
+        EXPECT_NEAR(Distance(first->transform().localPosition), 0.0f, 1e-4f);
+        EXPECT_NEAR(first->transform().localScale.x, Config::WaitBubble1Scale, 1e-4f);
+    }
+}
+
+// The board's bonus shots after a win empty the launcher and ask for the next bubble: it comes up in the
+// shorter 0.08 s, the same way as after a player's shot.
+TEST(GameFormAim, TheBonusShotsLaunchTheNextBubbleInTheirShorterTime) {
+    for (const bool threeBalls : {false, true}) {
+        SCOPED_TRACE(threeBalls ? "three balls" : "one waiting bubble");
+        BoardHarnessOptions options;
+        options.render = true;
+        BoardHarness board(options);
+        ASSERT_TRUE(Enter(board, kEmpty));
+        GameLogic& logic = board.logic();
+        GameForm* form = board.form();
+        if (threeBalls) {
+            logic.ThreeBallUsed = true;
+            logic.CreateWaitBubble(form->Slot(1), form->Slot(2));
+        }
+        const std::vector<Bubble*> before = logic.ShootBubbleList();
+        ASSERT_FALSE(before.empty());
+        logic.Shoot(); // the bonus shot has left the launcher
+        Framework::Events()->Fire(nullptr, GameFormShootLaunchBubbleEventArgs::Acquire());
+        board.game().Step(1);
+        Bubble* next = logic.ReadyBubble();
+        ASSERT_EQ(next, before[0]);
+        EXPECT_TRUE(logic.ChangingBubble());
+        EXPECT_EQ(GlowText(form->BottomUI()), "hidden");
+        board.game().StepSeconds(GameForm::kLaunchMoveTime);
+        EXPECT_FALSE(logic.ChangingBubble()) << "done within its 0.08 s";
+        EXPECT_EQ(next->gameObject()->parent(), form->Slot(0));
+        EXPECT_NEAR(Distance(next->transform().localPosition), 0.0f, 1e-4f);
+        EXPECT_NEAR(next->transform().localScale.x, 1.0f, 1e-4f);
+        EXPECT_EQ(GlowText(form->BottomUI()), "fasheqiudiguang" + std::to_string(next->Color()));
+        const std::vector<Bubble*> waiting = logic.ShootBubbleList();
+        ASSERT_EQ(waiting.size(), threeBalls ? 2u : 1u);
+        EXPECT_EQ(waiting[0]->gameObject()->parent(), form->Slot(threeBalls ? 3 : 1));
+        EXPECT_NEAR(waiting[0]->transform().localScale.x, Config::WaitBubble1Scale, 1e-4f);
+        for (const Bubble* w : waiting) {
+            EXPECT_TRUE(w->gameObject()->activeSelf());
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "board/effects/CatDrop.h"
 #include "forms/MaskForm.h"
 #include "forms/UIExtension.h"
+#include "frame/Config.h"
 #include "frame/GameEntry.h"
 #include "frame/UIFormId.h"
 #include "levelscreens/GameBottomUI.h"
@@ -127,6 +128,44 @@ TEST(GameFormShot, TheSwapButtonExchangesTheBubblesUnlessOnlyOneShotIsLeft) {
         EXPECT_EQ(logic.ShootBubbleList().front()->gameObject()->parent(), bottom->Slot(1));
         EXPECT_FALSE(bottom->Switching());
         EXPECT_EQ(logic.BallNum(), shots) << "a swap costs no shot";
+    }
+}
+
+// In three-ball mode the swap rotates the bubbles: the first waiting one waits in slot 3, the one after it in
+// slot 2; with only two shots left the old ready bubble goes straight to slot 3.
+TEST(GameFormShot, TheThreeBallSwapRotatesTheBubblesThroughTheirSlots) {
+    struct Case {
+        int shots;
+        std::vector<int> slots;    // slot of each waiting bubble after the swap
+        std::vector<float> scales; // and its size
+    };
+    const Case cases[] = {{5, {3, 2}, {Config::WaitBubble1Scale, Config::WaitBubble2Scale}},
+                          {2, {3}, {Config::WaitBubble1Scale}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shots);
+        BoardHarness board;
+        ASSERT_TRUE(Enter(board, BoardHarness::Fixture(kPair, {2, 3, 2, 3, 2}, "Pet", 5, c.shots)));
+        GameLogic& logic = board.logic();
+        GameBottomUI* bottom = board.form()->BottomUI();
+        ASSERT_NE(bottom, nullptr);
+        logic.ThreeBallUsed = true;
+        if (c.shots > 2) {
+            logic.CreateWaitBubble(bottom->Slot(1), bottom->Slot(2));
+        }
+        Bubble* old = logic.ReadyBubble();
+        const std::vector<Bubble*> before = logic.ShootBubbleList();
+        ASSERT_EQ(before.size(), c.slots.size());
+        TapAt(board, bottom->SwitchButton());
+        board.game().StepSeconds(GameBottomUI::kSwitchTime + 0.05f);
+        EXPECT_EQ(logic.ReadyBubble(), before[0]);
+        EXPECT_EQ(logic.ReadyBubble()->gameObject()->parent(), bottom->Slot(0));
+        const std::vector<Bubble*> after = logic.ShootBubbleList();
+        ASSERT_EQ(after.size(), c.slots.size());
+        EXPECT_EQ(after.back(), old) << "the old ready bubble waits last";
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(after[i]->gameObject()->parent(), bottom->Slot(c.slots[i])) << "waiting bubble " << i;
+            EXPECT_NEAR(after[i]->transform().localScale.x, c.scales[i], 1e-4f) << "waiting bubble " << i;
+        }
     }
 }
 

@@ -6,7 +6,7 @@ namespace Engine {
 
 void DesktopAttribution::SetCustomerUserId(const std::string& id) {
     m_customerUserId = id;
-    Log::Info("Attribution", "customer user id " + id);
+    Log::Debug("Attribution", "customer user id " + id);
 }
 
 } // namespace Engine

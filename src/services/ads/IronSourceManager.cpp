@@ -9,8 +9,9 @@
 #include "services/ads/GameAdManager.h"
 
 namespace {
+// The mediation service's chatter is for developers: shown with --verbose.
 void Console(const std::string& line) {
-    DebugUtils::Info("IronSource", line);
+    DebugUtils::Debug("IronSource", line);
 }
 
 std::string Describe(const Engine::AdNotice& notice) {
