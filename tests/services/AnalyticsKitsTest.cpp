@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -48,6 +49,20 @@ std::filesystem::path WriteConfig(const std::filesystem::path& dir, bool amazon)
                         << R"(, "analyticsAppId": "00112233445566778899aabbccddeeff",)"
                         << R"( "analyticsServer": "https://ta.example", "ntpHost": "ntp.example"})";
     return file;
+}
+
+// The crash kit answers on a worker thread, which a loaded machine may schedule late: frames are stepped
+// while real time passes, up to a generous limit, instead of a count of frames that may all run before it.
+template <class Pred> bool StepUntilTheWorkerAnswers(GameHarness& harness, Pred done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit) {
+            return false;
+        }
+        harness.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 bool KitsStarted() {
@@ -105,7 +120,7 @@ TEST(ServiceKitStartUp, StartsTheKitsInOrderWithTheAccountAndTheUserProperties) 
         EXPECT_TRUE(props.contains("device_type"));
 
         // The check answers on a worker thread; the flags say so once it has.
-        ASSERT_TRUE(harness.StepUntil([] { return SdkManager::firebaseInitFinished.load(); }, 120));
+        ASSERT_TRUE(StepUntilTheWorkerAnswers(harness, [] { return SdkManager::firebaseInitFinished.load(); }));
         EXPECT_TRUE(SdkManager::firebaseInitSuccess);
         EXPECT_EQ(kits.crash->script()->checkCalls, 1);
 
@@ -124,7 +139,7 @@ TEST(ServiceKitStartUp, AFailedCrashKitCheckLeavesCrashReportsOff) {
     Kits kits;
     kits.crash->script()->status = Engine::CrashDependencyStatus::UnavailableMissing;
     GameHarness harness;
-    ASSERT_TRUE(harness.StepUntil([] { return SdkManager::firebaseInitFinished.load(); }, 300));
+    ASSERT_TRUE(StepUntilTheWorkerAnswers(harness, [] { return SdkManager::firebaseInitFinished.load(); }));
     EXPECT_FALSE(SdkManager::firebaseInitSuccess);
     Engine::Log::Write(Engine::LogLevel::Exception, "", "lost report");
     harness.Step(3);
@@ -182,7 +197,7 @@ TEST(AnalyticsFilters, EventsReachTheKitOnlyOnceItHasStartedAndWhileThePanelIsSh
 TEST(CrashReportRoad, AnExceptionOnAnyThreadBecomesOneReportMadeOnTheMainThread) {
     Kits kits;
     GameHarness harness;
-    ASSERT_TRUE(harness.StepUntil([] { return SdkManager::firebaseInitSuccess.load(); }, 300));
+    ASSERT_TRUE(StepUntilTheWorkerAnswers(harness, [] { return SdkManager::firebaseInitSuccess.load(); }));
     ASSERT_NE(FirebaseManager::Existing(), nullptr) << "the crash-report hook is not placed in the start scene";
     std::thread([] { Engine::Log::Write(Engine::LogLevel::Exception, "", "worker blew up"); }).join();
     Engine::Log::Error("Game", "an error, not an exception");
