@@ -1,5 +1,6 @@
 #include "FuzzSupport.h"
 
+#include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Runtime.h"
 
@@ -35,6 +36,15 @@ struct Scratch {
 const fs::path& ScratchFolder() {
     static const Scratch scratch;
     return scratch.path;
+}
+
+void UseScratchDataFolder() {
+    static const bool ready = [] {
+        std::string error;
+        Check(Engine::DataFolder::Init(ScratchFolder() / "data", &error), "the data folder is made");
+        return true;
+    }();
+    (void)ready;
 }
 
 void WriteFile(const fs::path& file, std::string_view bytes) {

@@ -23,6 +23,8 @@ void QuietLog();
 // A folder of this process, made on first use and removed at a normal exit.
 [[nodiscard]] const std::filesystem::path& ScratchFolder();
 void WriteFile(const std::filesystem::path& file, std::string_view bytes);
+// The game's data folder set to "data" inside the scratch folder, once per process.
+void UseScratchDataFolder();
 
 // A broken invariant: prints what and aborts, which the fuzzer and the replay report as a crash.
 [[noreturn]] void Fail(std::string_view what);

@@ -13,12 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace Korvani::Plinthra;
     using Plinthra::Fuzz::Check;
     Plinthra::Fuzz::QuietLog();
-    static const bool ready = [] {
-        std::string error;
-        Check(Engine::DataFolder::Init(Plinthra::Fuzz::ScratchFolder() / "data", &error), "the data folder is made");
-        return true;
-    }();
-    (void)ready;
+    Plinthra::Fuzz::UseScratchDataFolder();
     const std::filesystem::path file = Engine::DataFolder::Path() / UserDataRecover::kDatabaseName;
     Plinthra::Fuzz::WriteFile(file, Plinthra::Fuzz::Text(data, size));
     std::string error;

@@ -12,12 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using Engine::Prefs;
     using Plinthra::Fuzz::Check;
     Plinthra::Fuzz::QuietLog();
-    static const bool ready = [] {
-        std::string error;
-        Check(Engine::DataFolder::Init(Plinthra::Fuzz::ScratchFolder() / "data", &error), "the data folder is made");
-        return true;
-    }();
-    (void)ready;
+    Plinthra::Fuzz::UseScratchDataFolder();
     const std::string_view text = Plinthra::Fuzz::Text(data, size);
     Plinthra::Fuzz::WriteFile(Engine::DataFolder::PrefsFolder() / "prefs.json", text);
     Prefs::Load();

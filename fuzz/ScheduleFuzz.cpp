@@ -11,12 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using Engine::LocalNotifications;
     using Plinthra::Fuzz::Check;
     Plinthra::Fuzz::QuietLog();
-    static const bool ready = [] {
-        std::string error;
-        Check(Engine::DataFolder::Init(Plinthra::Fuzz::ScratchFolder() / "data", &error), "the data folder is made");
-        return true;
-    }();
-    (void)ready;
+    Plinthra::Fuzz::UseScratchDataFolder();
     Plinthra::Fuzz::WriteFile(Engine::DataFolder::Path() / "notifications.json", Plinthra::Fuzz::Text(data, size));
     (void)LocalNotifications::Scheduled();
     (void)LocalNotifications::Channels();
