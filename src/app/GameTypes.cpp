@@ -51,6 +51,7 @@
 #include "playerdata/GoogleConnectingForm.h"
 #include "playerdata/LoginForm.h"
 #include "services/ads/ShowInterstitialAdState.h"
+#include "services/ads/WatchVideoForm.h"
 #include "services/ads/WatchVideoFormState.h"
 #include "services/social/ConnectFacebookFormState.h"
 #include "services/social/FacebookConnectingForm.h"
@@ -97,6 +98,7 @@ void RegisterForms() {
     RegisterForm<DelAccountForm>("DelAccountForm");
     RegisterForm<DelAccountTipsForm>("DelAccountTipsForm");
     RegisterForm<DelAccountInProcessForm>("DelAccountInProcessForm");
+    RegisterForm<WatchVideoForm>("WatchVideoForm");
 }
 
 void RegisterComponents() {

@@ -3,6 +3,7 @@
 #include "board/BoardEvents.h"
 #include "board/Bubble.h"
 #include "board/GameLogic.h"
+#include "board/effects/StartBooster.h"
 #include "forms/AddressablePreload.h"
 #include "forms/MaskForm.h"
 #include "forms/UIHelper.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "services/ServiceEvents.h"
 
 #include <algorithm>
 #include <string>
@@ -193,6 +195,9 @@ void GameBottomUI::OnOpen() {
             m_shooterAni = logic->GameWin() ? kAniWin : kAniFail;
         }
     });
+    // Shots from a watched video: no input mask and no report, unlike a start booster.
+    m_events.On<GameFormAddBallAdEventArgs>(
+        [this](void*, GameFormAddBallAdEventArgs& e) { ProcessAddBall(e.num, {}); });
     for (Engine::GameObject* banner : {m_combo.Get(), m_movesLeft.Get()}) {
         if (banner != nullptr) {
             banner->SetActive(false);
@@ -325,6 +330,42 @@ void GameBottomUI::StartProcessStartBoosters() {
     if (auto* events = Framework::Events()) {
         events->Fire(this, GameFormProcessStartBoostersEndEventArgs::Acquire());
     }
+}
+
+void GameBottomUI::ProcessAddBall(int num, std::function<void()> callback) {
+    Engine::WeakRef<GameBottomUI> self(this);
+    auto arrive = [self, num, callback = std::move(callback)] {
+        GameLogic* logic = GameLogic::Instance();
+        logic->AddBall(num);
+        if (GameBottomUI* panel = self.Get()) {
+            panel->SetShootBubbleNum(logic->BallNum(), true);
+        }
+        if (callback) {
+            callback();
+        }
+    };
+    const auto& icon = GameLogic::Instance()->startBooster;
+    Engine::GameObject* counter = m_num.Get();
+    if (!icon || counter == nullptr) {
+        // Without the flying icon the shots still count.
+        arrive();
+        return;
+    }
+    Engine::GameObject* made = icon->Instantiate(gameObject());
+    if (Engine::GameObject* iconNode = made->FindChild("Icon")) {
+        if (auto* image = iconNode->GetComponent<Engine::Image>()) {
+            // The extra-shots booster's icon stands in while the art has no own picture for it.
+            if (!image->SetSpriteByKey("jiaqiu")) {
+                (void)image->SetSpriteByKey("daoju_jiabu");
+            }
+        }
+    }
+    SetLabel(made, "+" + std::to_string(num));
+    auto* flight = made->GetComponent<StartBooster>();
+    if (flight == nullptr) {
+        flight = made->AddComponent<StartBooster>();
+    }
+    flight->Move(counter->transform().position(), std::move(arrive));
 }
 
 } // namespace Korvani::Plinthra

@@ -9,6 +9,7 @@
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/GameObject.h"
 
+#include <functional>
 #include <string>
 
 namespace Korvani::Plinthra {
@@ -57,6 +58,9 @@ public:
     // Applies the start boosters chosen for this attempt (1005 five more shots, 1006 an empty skill filled)
     // under the input mask, then announces the end.
     void StartProcessStartBoosters();
+    // `num` more shots: an icon flies to the shot counter and the shots are added on its arrival, then
+    // `callback` runs.
+    void ProcessAddBall(int num, std::function<void()> callback);
 
     // The glow under the ready bubble: -1 hides it, any other colour shows it in that colour.
     void UpdateReadyBubbleBg(int color);

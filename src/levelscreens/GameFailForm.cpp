@@ -15,6 +15,7 @@
 #include "platform/ui/Label.h"
 #include "playerdata/UserData.h"
 #include "playerdata/UserDataManager.h"
+#include "services/analytics/AnalyticsSenders.h"
 
 #include <string>
 
@@ -62,6 +63,7 @@ void GameFailForm::OnClickBuy() {
         return;
     }
     m_closing = true;
+    AnalyticsSenders::RecBuyContinue();
     GameLogic::Instance()->PurchaseContinue();
     Close();
 }

@@ -8,6 +8,7 @@
 #include "platform/framework/DataTable.h"
 #include "platform/ui/Label.h"
 #include "playerdata/UserDataManager.h"
+#include "services/analytics/AnalyticsSenders.h"
 
 namespace Korvani::Plinthra {
 namespace {
@@ -54,6 +55,7 @@ bool BuyBoosterForm::Buy() {
         return false;
     }
     m_bought = true;
+    AnalyticsSenders::RecBuyBooster(m_configId, 1, row->Price());
     GameLogic::Instance()->FillSkill(m_configId - kFirstSkillId + 1);
     Close();
     return true;

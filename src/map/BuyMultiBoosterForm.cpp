@@ -9,6 +9,7 @@
 #include "platform/framework/DataTable.h"
 #include "platform/ui/Label.h"
 #include "playerdata/UserDataManager.h"
+#include "services/analytics/AnalyticsSenders.h"
 
 #include <charconv>
 #include <cstdint>
@@ -126,6 +127,7 @@ bool BuyMultiBoosterForm::Buy(int bundleIndex) {
         return false;
     }
     m_bought = true;
+    AnalyticsSenders::RecBuyBooster(m_configId, bundle->count, bundle->price);
     BoosterManager::Instance()->AddBooster(m_configId, bundle->count);
     if (auto* events = Framework::Events()) {
         auto* e = BuyBoosterEventArgs::Acquire();

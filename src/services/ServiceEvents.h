@@ -1,5 +1,5 @@
 // What the service stand-ins announce: an analytics event to log, analytics ready, the video-ad dialog
-// closed, the social messages to show.
+// closed and its extra shots, the social messages to show.
 #pragma once
 
 #include "platform/framework/GameEvent.h"
@@ -32,6 +32,20 @@ public:
 // The rewarded-video offer at the level's start has closed.
 class WatchVideoFormCloseEventArgs : public Framework::GameEventArgsOf<WatchVideoFormCloseEventArgs> {
 public:
+    void Clear() override {}
+};
+
+// A watched video gave the level `num` more shots.
+class GameFormAddBallAdEventArgs : public Framework::GameEventArgsOf<GameFormAddBallAdEventArgs> {
+public:
+    int num = 0;
+
+    static GameFormAddBallAdEventArgs* Create(int shots) {
+        GameFormAddBallAdEventArgs* e = Acquire();
+        e->num = shots;
+        return e;
+    }
+    // Left as it was: the pool hands the next user a value it sets itself.
     void Clear() override {}
 };
 
