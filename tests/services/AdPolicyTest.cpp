@@ -1,6 +1,16 @@
+#include "forms/UIExtension.h"
+#include "frame/Config.h"
+#include "frame/GameEntry.h"
+#include "frame/Global.h"
 #include "frame/Utils.h"
+#include "frame/procedure/ProcedureMain.h"
+#include "platform/core/Random.h"
+#include "platform/scene/World.h"
 #include "platform/sdk/SdkServices.h"
 #include "platform/sdk/TestAdMediation.h"
+#include "platform/sdk/TestEventAnalytics.h"
+#include "platform/ui/Button.h"
+#include "playerdata/LoginForm.h"
 #include "playerdata/UserDataManager.h"
 #include "services/ads/GameAdManager.h"
 #include "services/ads/IronSourceManager.h"
@@ -163,6 +173,134 @@ TEST(InterstitialGate, TheWaitingFlowEndsOnceOnEveryOutcome) {
         EXPECT_EQ(callbacks, 1);
         EXPECT_FALSE(GameAdManager::Instance()->IsInterstitialRunning());
     }
+}
+
+struct ProbabilityCase {
+    const char* name;
+    bool won;
+    int level;
+    int probability;
+};
+
+TEST(InterstitialGate, ASeededRunShowsAsOftenAsThePlacesProbabilitySays) {
+    const std::vector<ProbabilityCase> cases = {
+        {"a failed level", false, 20, Config::GameFailInterstitialProbability},
+        {"a won level up to level 35", true, 35, Config::GameWinInterstitialProbability2},
+        {"a won level from level 36", true, 36, Config::GameWinInterstitialProbability3},
+    };
+    constexpr int kRuns = 200;
+    for (const ProbabilityCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdWorld world(c.level);
+        Engine::Random::Seed(20261228);
+        int callbacks = 0;
+        for (int i = 0; i < kRuns; ++i) {
+            // Every level end past the gate: the draw alone decides.
+            world.Save()->LastAppResumeAdTime(-1);
+            GameAdManager::Instance()->IsShowInterstitialAd(c.won, [&callbacks] { ++callbacks; });
+            world.harness->Step(4);
+        }
+        EXPECT_EQ(callbacks, kRuns);
+        EXPECT_NEAR(world.ads->script()->showInterstitialCalls, kRuns * c.probability / 100.0, kRuns * 0.1);
+    }
+}
+
+// The game played from the login screen to the map, where a return from the background may show an
+// interstitial.
+struct ResumeWorld {
+    ResumeWorld() {
+        Engine::SdkServices::SetAdMediation(ads);
+        Engine::SdkServices::SetAnalytics(analytics);
+        harness = std::make_unique<GameHarness>(Fixed());
+        atLogin = harness->StepUntil(
+            [] {
+                return Korvani::Plinthra::UIExtension::GetUIForm(Korvani::Plinthra::GameEntry::UI,
+                                                                 Korvani::Plinthra::UIFormId::LoginForm) != nullptr;
+            },
+            1500);
+        harness->Step(30);
+    }
+    ~ResumeWorld() {
+        harness.reset();
+        Engine::SdkServices::Reset();
+    }
+    bool Play() {
+        auto* login = dynamic_cast<Korvani::Plinthra::LoginForm*>(Korvani::Plinthra::UIExtension::GetUIForm(
+            Korvani::Plinthra::GameEntry::UI, Korvani::Plinthra::UIFormId::LoginForm));
+        return login != nullptr && harness->TapOn(login->loginBtn()->gameObject()) &&
+               harness->StepUntil([] { return Korvani::Plinthra::ProcedureMain::IsInMain(); }, 900);
+    }
+    // The app goes to the background and comes back.
+    void PauseAndResume() {
+        harness->Pause(true);
+        harness->Step(2);
+        harness->Pause(false);
+        harness->Step(6);
+    }
+    [[nodiscard]] std::vector<std::string> Reported() const {
+        std::vector<std::string> places;
+        for (const auto& e : analytics->script()->events) {
+            if (e.name == "display_interstitial") {
+                places.push_back(e.properties.value("place", ""));
+            }
+        }
+        return places;
+    }
+    std::shared_ptr<Engine::TestAdMediation> ads = std::make_shared<Engine::TestAdMediation>();
+    std::shared_ptr<Engine::TestEventAnalytics> analytics = std::make_shared<Engine::TestEventAnalytics>();
+    std::unique_ptr<GameHarness> harness;
+    bool atLogin = false;
+};
+
+TEST(ResumeInterstitial, AReturnFromTheBackgroundShowsOneOnlyOutsideTheStartUpAndWhenArmed) {
+    ResumeWorld world;
+    ASSERT_TRUE(world.atLogin);
+    auto* data = Korvani::Plinthra::UserDataManager::Instance()->GetUserData().get();
+    data->Level(20);
+    ASSERT_NE(Engine::World::Get().activeSceneName().find("Launcher"), std::string::npos);
+    // On the login screen the start-up scene is active: no ad, and the flag is armed.
+    Global::ResumeFromDesktop = false;
+    world.PauseAndResume();
+    EXPECT_EQ(world.ads->script()->showInterstitialCalls, 0);
+    EXPECT_TRUE(Global::ResumeFromDesktop);
+
+    ASSERT_TRUE(world.Play());
+    world.harness->Step(30);
+    data = Korvani::Plinthra::UserDataManager::Instance()->GetUserData().get();
+    data->Level(20);
+    data->LastAppResumeAdTime(-1);
+    struct Step {
+        const char* name;
+        bool armed;
+        int level;
+        std::int64_t secondsSinceLastAd; // -1: none shown yet
+        bool shown;
+    };
+    const std::vector<Step> steps = {
+        {"back from an outside screen", false, 20, -1, false},
+        {"level 7", true, 7, -1, false},
+        {"level 20", true, 20, -1, true},
+        {"again a minute later", true, 20, 60, false},
+        {"two minutes after the last", true, 20, 120, true},
+    };
+    int shows = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        Global::ResumeFromDesktop = s.armed;
+        data->Level(s.level);
+        data->LastAppResumeAdTime(
+            s.secondsSinceLastAd < 0 ? -1 : Korvani::Plinthra::Utils::GetTimeNow() - s.secondsSinceLastAd);
+        world.PauseAndResume();
+        shows += s.shown ? 1 : 0;
+        EXPECT_EQ(world.ads->script()->showInterstitialCalls, shows);
+        EXPECT_TRUE(Global::ResumeFromDesktop) << "the flag is armed after every return";
+        EXPECT_FALSE(GameAdManager::Instance()->IsInterstitialRunning()) << "the ad closed and its flow ended";
+        if (s.shown) {
+            EXPECT_GE(data->LastAppResumeAdTime(), Korvani::Plinthra::Utils::GetTimeNow() - 1)
+                << "a resume ad delays the next ad after a level too";
+        }
+    }
+    EXPECT_EQ(world.Reported(), std::vector<std::string>(shows, "GameResume"));
 }
 
 } // namespace
