@@ -2,6 +2,8 @@
 // shots it offers for the shots left, the video's shots arriving on the bottom panel's counter, the "No AD"
 // tip, and the end of its popup state with the touch given back on every way out.
 #include "services/ads/WatchVideoForm.h"
+#include "forms/FormsWorld.h"
+
 #include "board/GameLogic.h"
 #include "forms/TipForm.h"
 #include "forms/UIExtension.h"
@@ -33,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -341,6 +344,27 @@ TEST_F(ExtraShotsOffer, IsNotMadeWhenAnyOfItsConditionsFails) {
         EXPECT_FALSE(Global::GetVideoRewardBooster) << "the attempt's video booster is forgotten";
         EXPECT_FALSE(Global::IsRetry);
     }
+}
+
+// The offer drawn with the game's sprites, kept as watch_video_form.png in the build folder for review: its
+// texts in English and the light behind the shots turning.
+TEST(ExtraShotsOfferPicture, ShowsTheShotsOfferedAndTurnsItsLight) {
+    auto options = ::Plinthra::Test::FormsWorld::Fixed();
+    options.render = true;
+    ::Plinthra::Test::FormsWorld world(options);
+    GameLogic::Instance()->BallNum(25);
+    auto* form = world.Open<WatchVideoForm>(UIFormId::WatchVideoForm);
+    ASSERT_NE(form, nullptr);
+    world.harness.StepSeconds(1.0f);
+    EXPECT_EQ(form->NumText()->text, "+2");
+    EXPECT_EQ(form->Tip()->text, "Watch a video and get 2 extra shot(s)!");
+    EXPECT_EQ(form->BtnText()->text, "Watch");
+    const float turned = form->Light()->transform().localRotation;
+    world.harness.StepSeconds(1.0f);
+    EXPECT_LT(form->Light()->transform().localRotation, turned) << "the light turns clockwise";
+    EXPECT_TRUE(world.harness.runtime().SaveScreenshot(std::filesystem::current_path() / "watch_video_form.png"));
+    EXPECT_TRUE(world.errors.empty()) << world.errors.front();
+    GameLogic::Instance()->BallNum(0);
 }
 
 } // namespace
