@@ -2,6 +2,7 @@
 #include "board/BoosterManager.h"
 #include "board/GameLogic.h"
 #include "forms/UIExtension.h"
+#include "forms/UIFormStateManger.h"
 #include "frame/GameEntry.h"
 #include "frame/UIFormId.h"
 #include "frame/datatable/AssetUtility.h"
@@ -93,14 +94,14 @@ protected:
     int goldNotices = 0;
 };
 
-TEST_F(MapDialogs, StreakQuitContinuesOrGivesUpTheWayTheLevelEnded) {
+TEST_F(MapDialogs, StreakQuitGoesBackToALevelNotLostOrGivesUpTheWayTheLevelEnded) {
     struct Case {
         bool close;
         GameLogic::FinishLevelType ended;
         const char* result;
     };
     const std::vector<Case> cases = {
-        {false, GameLogic::FinishLevelType::fail, nullptr},
+        {false, GameLogic::FinishLevelType::quit, nullptr},
         {true, GameLogic::FinishLevelType::fail, "fail"},
         {true, GameLogic::FinishLevelType::quit, "quit"},
     };
@@ -109,21 +110,28 @@ TEST_F(MapDialogs, StreakQuitContinuesOrGivesUpTheWayTheLevelEnded) {
         board.ClearEvents();
         finished.clear();
         const int shots = board.logic().BallNum();
+        const int gold = Save()->Gold();
         auto* form = Open<SuperStreakQuitForm>(UIFormId::SuperStreakQuitForm, c.ended);
         ASSERT_NE(form, nullptr);
         Tap(c.close ? form->cancelButton() : form->confirmButton());
-        EXPECT_EQ(UserDataUploader::Instance()->isUploading(), c.close) << "only giving up uploads the save";
         // A second tap while the dialog fades must not act again.
         if (UIExtension::GetUIForm(GameEntry::UI, UIFormId::SuperStreakQuitForm) != nullptr) {
             form->OnClickClose();
             form->OnClickContinue();
         }
         ASSERT_TRUE(ClosesSoon(UIFormId::SuperStreakQuitForm));
+        EXPECT_TRUE(UserDataUploader::Instance()->isUploading()) << "every way out uploads the save";
         board.game().Step(2);
-        EXPECT_EQ(board.EventCount("GameFormPurchaseContinueEventArgs"), c.close ? 0 : 1);
-        EXPECT_EQ(board.logic().BallNum(), c.close ? shots : shots + 10);
+        // The level was not lost: going back to it buys nothing.
+        EXPECT_EQ(board.EventCount("GameFormPurchaseContinueEventArgs"), 0);
+        EXPECT_EQ(board.logic().BallNum(), shots);
+        EXPECT_EQ(Save()->Gold(), gold);
         EXPECT_EQ(finished, c.close ? std::vector<std::string>{c.result} : std::vector<std::string>{});
         board.game().StepUntil([] { return !UserDataUploader::Instance()->isUploading(); }, 900);
+        if (c.close) {
+            // Giving up queued the streak's progress and the retry dialog; they belong to another test.
+            UIFormStateManger::Instance()->Clear();
+        }
     }
 }
 
