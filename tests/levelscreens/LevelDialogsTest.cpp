@@ -23,6 +23,7 @@
 #include "levelscreens/GameRetryForm.h"
 #include "levelscreens/GameWinForm.h"
 #include "levelscreens/LevelScreenEvents.h"
+#include "map/BuyBoosterForm.h"
 #include "map/SuperStreakManager.h"
 #include "map/SuperStreakQuitForm.h"
 #include "platform/core/Input.h"
@@ -663,22 +664,44 @@ protected:
     LevelDialogPictures() : LevelDialogs(BoardHarnessOptions{.render = true, .fixedDelta = 0.05f, .pastLogin = true}) {}
 };
 
-TEST_F(LevelDialogPictures, WinAndFailDialogsAreDrawn) {
+TEST_F(LevelDialogPictures, EndOfLevelDialogsAndTheShopAreDrawn) {
     struct Case {
-        bool win;
-        UIFormId id;
         const char* file;
+        UIFormId id;
     };
-    for (const Case& c : std::vector<Case>{{true, UIFormId::GameWinForm, "dialog_game_win.png"},
-                                           {false, UIFormId::GameFailForm, "dialog_game_fail.png"}}) {
+    const std::vector<Case> cases = {{"dialog_game_win.png", UIFormId::GameWinForm},
+                                     {"dialog_game_fail.png", UIFormId::GameFailForm},
+                                     {"dialog_game_retry.png", UIFormId::GameRetryForm},
+                                     {"dialog_booster_shop.png", UIFormId::BuyMultiBoosterForm},
+                                     {"dialog_skill_shop.png", UIFormId::BuyBoosterForm}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        ASSERT_TRUE(c.win ? Win() : Lose());
+        switch (c.id) {
+        case UIFormId::GameWinForm:
+            ASSERT_TRUE(Win());
+            break;
+        case UIFormId::GameRetryForm:
+            ASSERT_NE(LoseToRetry(), nullptr);
+            break;
+        case UIFormId::BuyMultiBoosterForm:
+            ASSERT_TRUE(UIExtension::OpenUIForm(GameEntry::UI, c.id,
+                                                GameEntry::DataTable->GetDataTable<DRBooster>()->GetDataRow(1003)));
+            break;
+        case UIFormId::BuyBoosterForm:
+            // The ice skill, on a tutorial's free go.
+            ASSERT_TRUE(UIExtension::OpenUIForm(GameEntry::UI, c.id, BuyBoosterForm::OpenData{1009, true}));
+            break;
+        default:
+            ASSERT_TRUE(Lose());
+        }
         ASSERT_TRUE(board.game().StepUntil([&] { return Form(c.id) != nullptr; }, 900));
-        board.game().StepSeconds(0.8f);
+        // Past the slide, the count-up and the last star.
+        board.game().StepSeconds(1.6f);
         std::filesystem::remove(c.file);
         ASSERT_TRUE(board.Screenshot(c.file));
         EXPECT_TRUE(std::filesystem::exists(c.file));
         UIExtension::CloseUIForm(GameEntry::UI, c.id);
+        board.game().Step(10);
     }
 }
 
