@@ -31,6 +31,8 @@
 #include "platform/framework/DataTable.h"
 #include "platform/framework/DataTableEvents.h"
 #include "platform/framework/GameEvent.h"
+#include "platform/sdk/SdkServices.h"
+#include "platform/sdk/TestAdMediation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
@@ -656,6 +658,100 @@ TEST_F(LevelDialogs, EnterDialogEntersItsLevel) {
     EXPECT_TRUE(ClosesSoon(UIFormId::EnterForm));
     EXPECT_EQ(Global::Level, row->Level());
     EXPECT_TRUE(board.game().StepUntil([&] { return board.form() != nullptr; }, 120)) << "the level screen opens";
+}
+
+// The retry dialog with a scripted ad service, so a rewarded video can be loaded and watched.
+class RetryVideoOffer : public LevelDialogs {
+protected:
+    RetryVideoOffer() : LevelDialogs(InstallAds()) {}
+    ~RetryVideoOffer() override { Engine::SdkServices::SetAdMediation(nullptr); }
+
+    static BoardHarnessOptions InstallAds() {
+        ads = std::make_shared<Engine::TestAdMediation>();
+        Engine::SdkServices::SetAdMediation(ads);
+        return BoardHarnessOptions{.pastLogin = true};
+    }
+    // Opens the dialog again and again until it makes the offer; null when it never did.
+    GameRetryForm* OpenUntilOffered(int openings, int* offers = nullptr) {
+        GameRetryForm* offered = nullptr;
+        for (int i = 0; i < openings && offered == nullptr; ++i) {
+            UIExtension::CloseUIForm(GameEntry::UI, UIFormId::GameRetryForm);
+            board.game().Step(2);
+            EXPECT_TRUE(UIExtension::OpenUIForm(GameEntry::UI, UIFormId::GameRetryForm));
+            auto* form = WaitOpen<GameRetryForm>(UIFormId::GameRetryForm);
+            if (form != nullptr && form->adBooster() != nullptr) {
+                offered = form;
+                if (offers != nullptr) {
+                    ++*offers;
+                }
+            }
+        }
+        return offered;
+    }
+
+    static inline std::shared_ptr<Engine::TestAdMediation> ads;
+};
+
+TEST_F(RetryVideoOffer, IsMadeOnlyPastItsLevelWithAVideoAndUnderTheDailyCap) {
+    struct Case {
+        const char* name;
+        int level;
+        bool video;
+        int watchedToday;
+        bool offered; // within a dozen openings, each an even chance
+    };
+    const std::vector<Case> cases = {
+        {"past level 23", 24, true, 0, true},
+        {"at level 23", 23, true, 0, false},
+        {"no video loaded", 40, false, 0, false},
+        {"fifteen watched today", 40, true, Config::REWARD_BOOSTER_VIDEO_DAILY_CAP, false},
+    };
+    ASSERT_NE(LoseToRetry(), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ads->script()->videoAvailable = c.video;
+        Save()->Level(c.level);
+        UserDataManager::Instance()->CheckVideoReward();
+        Save()->VideoRewardBoosterToday(c.watchedToday);
+        GameRetryForm* form = OpenUntilOffered(12);
+        EXPECT_EQ(form != nullptr, c.offered);
+        auto* shown = dynamic_cast<GameRetryForm*>(Form(UIFormId::GameRetryForm));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->retryBtn()->gameObject()->activeSelf(), !c.offered) << "the plain layout";
+        EXPECT_EQ(shown->retryBtn1()->gameObject()->activeSelf(), c.offered);
+        EXPECT_EQ(shown->watchAdBtn()->gameObject()->activeSelf(), c.offered);
+    }
+}
+
+TEST_F(RetryVideoOffer, WatchingTheVideoAddsTheOfferedBoosterAndChoosesIt) {
+    std::vector<std::string> places;
+    events.On<TaLogEventArgs>([&](void*, TaLogEventArgs& e) {
+        if (e.eventName == AnalyticsEvent::display_reward_video ||
+            e.eventName == AnalyticsEvent::display_reward_video_finish) {
+            places.push_back(std::string(ToString(e.eventName)) + " " +
+                             std::get<std::string>(e.properties.at("place")));
+        }
+    });
+    ASSERT_NE(LoseToRetry(), nullptr);
+    Save()->Level(30);
+    UserDataManager::Instance()->CheckVideoReward();
+    Save()->VideoRewardBoosterToday(3);
+    GameRetryForm* form = OpenUntilOffered(12);
+    ASSERT_NE(form, nullptr);
+    const int id = form->adBooster()->Id();
+    const int stock = BoosterManager::Instance()->GetBoosterCount(id);
+    Tap(form->watchAdBtn());
+    board.game().StepUntil([] { return !GameAdManager::Instance()->IsRewardedShowRunning(); }, 600);
+    board.game().Step(3);
+    EXPECT_EQ(BoosterManager::Instance()->GetBoosterCount(id), stock + 1);
+    EXPECT_EQ(Global::StartBooster, std::vector<int>{id}) << "chosen for the retry";
+    EXPECT_EQ(Save()->VideoRewardBoosterToday(), 4);
+    EXPECT_TRUE(Global::GetVideoRewardBooster);
+    EXPECT_TRUE(form->retryBtn()->gameObject()->activeSelf()) << "back to the plain layout";
+    EXPECT_FALSE(form->watchAdBtn()->gameObject()->activeSelf());
+    EXPECT_EQ(places, (std::vector<std::string>{"display_reward_video RetryRewardBooster",
+                                                "display_reward_video_finish RetryRewardBooster"}));
+    Global::GetVideoRewardBooster = false;
 }
 
 class LevelDialogPictures : public LevelDialogs {
