@@ -37,6 +37,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiSystem.h"
+#include "playerdata/PlayerDataEvents.h"
 #include "playerdata/UserData.h"
 #include "playerdata/UserDataManager.h"
 #include "playerdata/UserDataUploader.h"
@@ -302,6 +303,26 @@ TEST_F(LevelDialogs, WinDialogLeavesThroughTheQueueToTheMap) {
     using T = UIFormStateType;
     EXPECT_EQ(after, (std::vector<T>{T::SuperStreakFormState, T::BoosterUnlockFormState, T::ShowInterstitialAdState,
                                      T::BackToMainState}));
+}
+
+TEST_F(LevelDialogs, LoginUnderTheWinDialogTakesTheShortWayToTheMap) {
+    Save()->UnlockBooster().clear();
+    ASSERT_TRUE(Win());
+    auto* form = WaitFor<GameWinForm>(UIFormId::GameWinForm, 900);
+    ASSERT_NE(form, nullptr);
+    Global::Level = 6;
+    const std::size_t startedBefore = UIFormStateManger::Instance()->StartedStates().size();
+    // An account login finished its cloud check meanwhile.
+    Framework::Events()->Fire(nullptr, MainFormRefreshEventArgs::Acquire());
+    ASSERT_TRUE(ClosesSoon(UIFormId::GameWinForm));
+    EXPECT_TRUE(
+        board.game().StepUntil([&] { return board.form() == nullptr && Form(UIFormId::MainForm) != nullptr; }, 900))
+        << "back on the map";
+    EXPECT_TRUE(BoosterManager::Instance()->IsBoosterUnlock(kExtraBalls)) << "the boosters still unlock";
+    const auto& started = UIFormStateManger::Instance()->StartedStates();
+    EXPECT_EQ(std::vector<UIFormStateType>(started.begin() + static_cast<std::ptrdiff_t>(startedBefore), started.end()),
+              std::vector<UIFormStateType>{UIFormStateType::BackToMainState})
+        << "no streak, no unlock notice, no interstitial";
 }
 
 TEST_F(LevelDialogs, FailDialogSellsTheContinueCheaperWhileItsClockRuns) {
