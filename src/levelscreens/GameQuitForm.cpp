@@ -12,6 +12,7 @@
 #include "levelscreens/GameFailForm.h"
 #include "levelscreens/LevelScreenEvents.h"
 #include "platform/templates/Template.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "playerdata/UserDataUploader.h"
@@ -75,6 +76,8 @@ void GameQuitForm::OnClickCloseBtn() {
 
 void GameQuitForm::GameEnd(void*, Framework::GameEventArgs&) {
     m_closing = true;
+    // At once, without the slide of a continue that may be under way.
+    Engine::Tweens::Kill(m_aniNode.Get());
     Close();
 }
 
