@@ -34,17 +34,17 @@ constexpr const char* kRowTemplate = "BuyBoosterItem";
 // Rows stack down from the top of the content, this far apart.
 constexpr float kRowPitch = 110.0f;
 
-// A cell's comma-separated pieces, empty pieces kept; none for an empty cell.
+// A cell's comma-separated entries, empty ones kept; none for an empty cell.
 std::vector<std::string_view> Split(std::string_view cell) {
-    std::vector<std::string_view> pieces;
+    std::vector<std::string_view> entries;
     if (cell.empty()) {
-        return pieces;
+        return entries;
     }
     while (true) {
         const std::size_t comma = cell.find(',');
-        pieces.push_back(cell.substr(0, comma));
+        entries.push_back(cell.substr(0, comma));
         if (comma == std::string_view::npos) {
-            return pieces;
+            return entries;
         }
         cell = cell.substr(comma + 1);
     }
