@@ -37,6 +37,7 @@
 #include "map/MainLockNodeState.h"
 #include "map/MainRefreshAchievementState.h"
 #include "map/MainRefreshUserPosState.h"
+#include "map/PurchaseSuccessForm.h"
 #include "map/QuitForm.h"
 #include "map/SettingPanel.h"
 #include "map/StoryForm.h"
@@ -89,6 +90,7 @@ void RegisterForms() {
     RegisterForm<SuperStreakQuitForm>("SuperStreakQuitForm");
     RegisterForm<BuyMultiBoosterForm>("BuyMultiBoosterForm");
     RegisterForm<BuyBoosterForm>("BuyBoosterForm");
+    RegisterForm<PurchaseSuccessForm>("PurchaseSuccessForm");
     RegisterForm<GMPWForm>("GMPWForm");
     RegisterForm<LoginForm>("LoginForm");
     RegisterForm<AccountLoginSuccessForm>("AccountLoginSuccessForm");

@@ -79,6 +79,10 @@ void UIFormStateManger::RunNext() {
     state->isRuning = true;
     state->isPause = false;
     currState = std::move(state);
+    m_started.push_back(currState->uIFormStateType);
+    if (m_started.size() > kStartedKept) {
+        m_started.pop_front();
+    }
     UIFormState* running = currState.get();
     running->Enter({});
 }

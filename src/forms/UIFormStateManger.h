@@ -30,6 +30,9 @@ public:
     [[nodiscard]] std::size_t PendingCount() const noexcept { return m_StateList.size(); }
     [[nodiscard]] bool HasPending(const std::string& key) const { return m_StateDict.contains(key); }
     [[nodiscard]] static std::string KeyOf(UIFormStateType type, const std::any& userData);
+    // The types of the states started so far, oldest first; only the last kStartedKept are kept.
+    static constexpr std::size_t kStartedKept = 64;
+    [[nodiscard]] const std::deque<UIFormStateType>& StartedStates() const noexcept { return m_started; }
 
     // The state class of a type; the game registers its states before its first scene, tests may add their own.
     static void RegisterState(UIFormStateType type, Factory factory);
@@ -50,6 +53,7 @@ private:
     // States that ended inside one of their own calls; freed on the next frame.
     std::vector<std::unique_ptr<UIFormState>> m_finished;
     int m_unhashable = 0;
+    std::deque<UIFormStateType> m_started;
 };
 
 } // namespace Korvani::Plinthra

@@ -3,18 +3,46 @@
 #include "board/BoosterManager.h"
 #include "board/GameLogic.h"
 #include "forms/UIExpand.h"
+#include "forms/UIFormStateManger.h"
 #include "forms/UIHelper.h"
+#include "frame/Config.h"
+#include "frame/DebugUtils.h"
+#include "frame/GameEntry.h"
 #include "frame/Global.h"
 #include "frame/TextId.h"
+#include "frame/UtilityToolsComponent.h"
+#include "frame/datatable/DRBooster.h"
+#include "frame/datatable/DRLevel.h"
 #include "levelscreens/LevelScreenEvents.h"
 #include "map/LifeManager.h"
-#include "platform/framework/GameEvent.h"
+#include "platform/core/Random.h"
+#include "platform/framework/DataTable.h"
 #include "platform/templates/Template.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "playerdata/PlayerDataEvents.h"
+#include "playerdata/UserData.h"
+#include "playerdata/UserDataManager.h"
 #include "services/ads/GameAdManager.h"
+#include "services/analytics/DataAnalyticsStaticBaseClass.h"
+
+#include <algorithm>
+#include <string>
 
 namespace Korvani::Plinthra {
+namespace {
+
+constexpr int kStartBoosterType = 2;
+constexpr const char* kVideoPlace = "RetryRewardBooster";
+
+void SetActive(Engine::Button* button, bool active) {
+    if (button != nullptr) {
+        button->gameObject()->SetActive(active);
+    }
+}
+
+} // namespace
 
 void GameRetryForm::OnInit(const std::any& userData) {
     FormBase::OnInit(userData);
@@ -23,60 +51,215 @@ void GameRetryForm::OnInit(const std::any& userData) {
         return;
     }
     m_aniNode = refs->Child("Ani");
+    m_rankNode = refs->Child("Ani/RankNode");
     m_retryBtn = refs->Child<Engine::Button>("Ani/Bg/BtnRetry");
-    m_closeBtn = refs->Child<Engine::Button>("Ani/Bg/BtnClose");
-    UIHelper::AddButtonListener(m_retryBtn.Get(), [this] { OnClickRetry(); });
-    UIHelper::AddButtonListener(m_closeBtn.Get(), [this] { OnClickClose(); });
-    UIExpand::SetLocalizationText(refs->Child<Engine::Label>("Ani/Bg/Ribbon/Title"), TextId::kRetry);
-    UIExpand::SetLocalizationText(refs->Child<Engine::Label>("Ani/Bg/TipBg/Tip"), TextId::kRetryTip);
+    m_retryBtn1 = refs->Child<Engine::Button>("Ani/Bg/BtnRetry1");
+    m_watchAdBtn = refs->Child<Engine::Button>("Ani/Bg/BtnWatchAd");
+    m_cancelEnterBtn = refs->Child<Engine::Button>("Ani/Bg/BtnCancelEnter");
+    m_difficultNode = refs->Child("Ani/Bg/Difficult");
+    m_level = refs->Child<Engine::Label>("Ani/Bg/lvbg/EnterLevel");
+    m_lifeAniNode = refs->Child("Ani/Bg/Life");
+    m_videoBooster = refs->Child<Engine::Image>("Ani/Bg/BtnWatchAd/Booster");
+    if (Engine::GameObject* mark = m_difficultNode.Get()) {
+        mark->SetActive(false);
+    }
     UIExpand::SetLocalizationText(refs->Child<Engine::Label>("Ani/Bg/BtnRetry/Text"), TextId::kRetry);
+    UIExpand::SetLocalizationText(refs->Child<Engine::Label>("Ani/Bg/BtnRetry1/Text"), TextId::kRetry);
+    UIExpand::SetLocalizationText(refs->Child<Engine::Label>("Ani/Bg/Tip"), TextId::kRetryTip);
+    UIExpand::SetLocalizationText(refs->Child<Engine::Label>("Ani/Bg/BtnWatchAd/Text"), TextId::kFreeBooster);
+
+    // The start boosters, in table order; the video offer picks among them.
+    m_startBooster.clear();
+    const auto* table = GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<DRBooster>() : nullptr;
+    if (table != nullptr) {
+        for (const DRBooster* row : table->GetAllDataRows()) {
+            if (row->Type() == kStartBoosterType) {
+                m_startBooster.push_back(row);
+            }
+        }
+    }
+
+    for (Engine::Button* button : {m_retryBtn.Get(), m_retryBtn1.Get(), m_watchAdBtn.Get()}) {
+        if (button != nullptr) {
+            UIHelper::GetButtonStandbyAction(button->gameObject());
+        }
+    }
+    UIHelper::GetButtonStandbyAction(m_lifeAniNode.Get());
+    UIHelper::AddButtonListener(m_retryBtn.Get(), [this] { RetryBtnClicked(); });
+    UIHelper::AddButtonListener(m_retryBtn1.Get(), [this] { RetryBtnClicked(); });
+    UIHelper::AddButtonListener(m_cancelEnterBtn.Get(), [this] { OnClickCloseBtn(); });
+    UIHelper::AddButtonListener(m_watchAdBtn.Get(), [this] { WatchAdBtnClicked(); });
 }
 
 void GameRetryForm::OnOpen(const std::any& userData) {
     FormBase::OnOpen(userData);
     m_closing = false;
-    UIHelper::GetUpDlgInAction(m_aniNode.Get());
-}
+    const auto* levels = GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<DRLevel>() : nullptr;
+    m_config = levels != nullptr ? levels->GetDataRow(Global::Level) : nullptr;
+    Global::StartBooster.clear();
+    UserDataManager::Instance()->CheckVideoReward();
 
-void GameRetryForm::OnClose(bool isShutdown, const std::any& userData) {
-    FormBase::OnClose(isShutdown, userData);
-    // The popup queue's retry state waits for this.
-    if (auto* events = Framework::Events()) {
-        events->Fire(this, GameRetryFormCloseEventArgs::Acquire());
+    const bool ordinary = m_config == nullptr || m_config->Hard() == 1;
+    if (Engine::GameObject* mark = m_difficultNode.Get()) {
+        mark->SetActive(!ordinary);
     }
+    UIExpand::SetLocalizationText(m_level.Get(), ordinary ? TextId::kLevel : TextId::kHardLevel,
+                                  {m_config != nullptr ? m_config->Id() : Global::Level});
+    DecideVideoOffer();
+
+    m_formAni.Kill();
+    Engine::GameObject* ani = m_aniNode.Get();
+    Engine::GameObject* rank = m_rankNode.Get();
+    Engine::Tweens::Kill(ani);
+    Engine::Tweens::Kill(rank);
+    if (rank != nullptr) {
+        rank->transform().localPosition = {0, 300, 0};
+    }
+    if (ani != nullptr) {
+        ani->transform().localPosition = {-720, 0, 0};
+        m_formAni = Engine::Tweens::NewSequence(ani);
+        m_formAni.Append(Engine::Tweens::MoveLocalX(ani, 18, 0.16f));
+        m_formAni.Append(Engine::Tweens::MoveLocalX(ani, -4, 0.12f));
+        m_formAni.Append(Engine::Tweens::MoveLocalX(ani, 0, 0.08f));
+    }
+    m_events.Clear();
+    m_events.On<MainFormRefreshEventArgs>([this](void*, MainFormRefreshEventArgs&) { OnClickCloseBtn(); });
 }
 
-void GameRetryForm::OnClickClose() {
+void GameRetryForm::DecideVideoOffer() {
+    m_adBooster = nullptr;
+    const auto save = UserDataManager::Instance()->HeldUserData();
+    const GameAdManager* ads = GameAdManager::Instance();
+    const bool offer = Engine::Random::Range(1, 3) == 1 && save != nullptr && save->Level() > kVideoOfferAfterLevel &&
+                       ads != nullptr && ads->IsRewardVideoLoaded() &&
+                       save->VideoRewardBoosterToday() < Config::REWARD_BOOSTER_VIDEO_DAILY_CAP &&
+                       !m_startBooster.empty();
+    if (offer) {
+        m_adBooster =
+            m_startBooster[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(m_startBooster.size())))];
+        if (Engine::Image* icon = m_videoBooster.Get(); icon != nullptr && icon->SetSpriteByKey(m_adBooster->Icon())) {
+            icon->SetNativeSize();
+        }
+    }
+    ShowVideoLayout(offer);
+}
+
+void GameRetryForm::ShowVideoLayout(bool offer) {
+    SetActive(m_retryBtn.Get(), !offer);
+    SetActive(m_retryBtn1.Get(), offer);
+    SetActive(m_watchAdBtn.Get(), offer);
+}
+
+void GameRetryForm::WatchAdBtnClicked() {
+    GameAdManager* ads = GameAdManager::Instance();
     if (m_closing) {
         return;
     }
-    m_closing = true;
-    // The way back to the map closes this dialog.
-    GameLogic::Instance()->BackToMain();
+    if (m_adBooster == nullptr || ads == nullptr || !ads->IsRewardVideoLoaded()) {
+        if (GameEntry::UtilityTools != nullptr) {
+            GameEntry::UtilityTools->OpenTipForm(GameAdManager::kNoAdTip);
+        }
+        return;
+    }
+    Engine::WeakRef<GameRetryForm> self = this;
+    ads->ShowRewardVideo([self] {
+        if (GameRetryForm* form = self.Get()) {
+            form->WatchRewardVideoFinish();
+        }
+    });
+    DataAnalyticsStaticBaseClass::LogThinkingAnalyticsEvent(AnalyticsEvent::display_reward_video,
+                                                            {{"place", std::string(kVideoPlace)}});
 }
 
-void GameRetryForm::OnClickRetry() {
+void GameRetryForm::WatchRewardVideoFinish() {
+    const DRBooster* booster = std::exchange(m_adBooster, nullptr);
+    if (booster == nullptr) {
+        return;
+    }
+    if (const auto save = UserDataManager::Instance()->HeldUserData()) {
+        save->VideoRewardBoosterToday(save->VideoRewardBoosterToday() + 1);
+    }
+    Global::GetVideoRewardBooster = true;
+    ShowVideoLayout(false);
+    // The booster given for the video is chosen for the retry at once.
+    BoosterManager::Instance()->AddBooster(booster->Id(), 1);
+    if (std::find(Global::StartBooster.begin(), Global::StartBooster.end(), booster->Id()) ==
+        Global::StartBooster.end()) {
+        Global::StartBooster.push_back(booster->Id());
+    }
+    DataAnalyticsStaticBaseClass::LogThinkingAnalyticsEvent(AnalyticsEvent::display_reward_video_finish,
+                                                            {{"place", std::string(kVideoPlace)}});
+}
+
+void GameRetryForm::RetryBtnClicked() {
     if (m_closing) {
+        return;
+    }
+    const auto save = UserDataManager::Instance()->HeldUserData();
+    if (save == nullptr || save->Life() <= 0) {
+        OnClickCloseBtn();
         return;
     }
     m_closing = true;
     Engine::WeakRef<GameRetryForm> self = this;
     GameAdManager::Instance()->IsShowInterstitialAd(false, [self] {
         if (GameRetryForm* form = self.Get()) {
-            form->Retry();
+            form->WatchInterstitialAdFinish();
         }
     });
 }
 
-void GameRetryForm::Retry() {
+void GameRetryForm::WatchInterstitialAdFinish() {
     for (const int id : Global::StartBooster) {
         BoosterManager::Instance()->AddBooster(id, -1);
     }
     Global::IsRetry = true;
     GameLogic::Instance()->RestartGame();
-    Close();
+
+    m_formAni.Kill();
+    Engine::GameObject* ani = m_aniNode.Get();
+    Engine::GameObject* rank = m_rankNode.Get();
+    Engine::Tweens::Kill(ani);
+    Engine::Tweens::Kill(rank);
+    Engine::WeakRef<GameRetryForm> self = this;
+    m_formAni = Engine::Tweens::NewSequence(ani);
+    if (rank != nullptr) {
+        m_formAni.Append(Engine::Tweens::MoveLocalY(rank, 300, 0.08f));
+    }
+    if (ani != nullptr) {
+        m_formAni.Append(Engine::Tweens::MoveLocalX(ani, -720, 0.12f));
+    }
+    m_formAni.AppendCallback([self] {
+        if (GameRetryForm* form = self.Get()) {
+            form->Close();
+        }
+    });
     if (LifeManager* lives = LifeManager::Instance()) {
         lives->AddUserLife(-1, false, true);
+    }
+}
+
+void GameRetryForm::OnClickCloseBtn() {
+    if (m_closing) {
+        return;
+    }
+    m_closing = true;
+    Close();
+    if (UIFormStateManger* queue = UIFormStateManger::Instance()) {
+        queue->PushState(UIFormStateType::ShowInterstitialAdState, false);
+        queue->PushState(UIFormStateType::BackToMainState);
+    } else {
+        DebugUtils::LogError(DebugType::UI, "no popup queue: back to the map at once");
+        GameLogic::Instance()->BackToMain();
+    }
+}
+
+void GameRetryForm::OnClose(bool isShutdown, const std::any& userData) {
+    FormBase::OnClose(isShutdown, userData);
+    m_events.Clear();
+    // The popup queue's retry state waits for this.
+    if (auto* events = Framework::Events()) {
+        events->Fire(this, GameRetryFormCloseEventArgs::Acquire());
     }
 }
 

@@ -1,33 +1,68 @@
-// The retry dialog (form 124) after a lost or left level: plays the level again with the same start boosters
-// for one life, or goes back to the map.
+// The retry dialog (form 124) after a lost or left level: plays the level again with the chosen start
+// boosters for one life (sometimes offering one more booster for a rewarded video), or goes back to the map
+// through the popup queue.
 #pragma once
 
 #include "forms/FormBase.h"
+#include "platform/framework/GameEvent.h"
+#include "platform/tween/Tween.h"
+
+#include <vector>
 
 namespace Engine {
 class Button;
-}
+class Image;
+class Label;
+} // namespace Engine
 
 namespace Korvani::Plinthra {
 
+class DRBooster;
+class DRLevel;
+
 class GameRetryForm : public FormBase {
 public:
+    // The video offer waits until the player is past this level.
+    static constexpr int kVideoOfferAfterLevel = 23;
+
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
     void OnClose(bool isShutdown, const std::any& userData) override;
-    void OnClickCloseBtn() override { OnClickClose(); }
-    void OnClickClose();
-    void OnClickRetry();
+    void OnClickCloseBtn() override;
+    void RetryBtnClicked();
+    void WatchAdBtnClicked();
+    void WatchRewardVideoFinish();
+    void WatchInterstitialAdFinish();
 
     [[nodiscard]] Engine::Button* retryBtn() const noexcept { return m_retryBtn.Get(); }
-    [[nodiscard]] Engine::Button* closeBtn() const noexcept { return m_closeBtn.Get(); }
+    [[nodiscard]] Engine::Button* retryBtn1() const noexcept { return m_retryBtn1.Get(); }
+    [[nodiscard]] Engine::Button* watchAdBtn() const noexcept { return m_watchAdBtn.Get(); }
+    [[nodiscard]] Engine::Button* closeBtn() const noexcept { return m_cancelEnterBtn.Get(); }
+    [[nodiscard]] Engine::Label* level() const noexcept { return m_level.Get(); }
+    [[nodiscard]] Engine::GameObject* difficultNode() const noexcept { return m_difficultNode.Get(); }
+    // The start booster offered for a video in this opening, or null.
+    [[nodiscard]] const DRBooster* adBooster() const noexcept { return m_adBooster; }
 
 private:
-    void Retry();
+    void DecideVideoOffer();
+    void ShowVideoLayout(bool offer);
 
     Engine::WeakRef<Engine::GameObject> m_aniNode;
+    Engine::WeakRef<Engine::GameObject> m_rankNode;
     Engine::WeakRef<Engine::Button> m_retryBtn;
-    Engine::WeakRef<Engine::Button> m_closeBtn;
+    Engine::WeakRef<Engine::Button> m_retryBtn1;
+    Engine::WeakRef<Engine::Button> m_watchAdBtn;
+    Engine::WeakRef<Engine::Button> m_cancelEnterBtn;
+    Engine::WeakRef<Engine::GameObject> m_difficultNode;
+    Engine::WeakRef<Engine::Label> m_level;
+    Engine::WeakRef<Engine::GameObject> m_lifeAniNode;
+    Engine::WeakRef<Engine::Image> m_videoBooster;
+    std::vector<const DRBooster*> m_startBooster;
+    Engine::Sequence m_formAni;
+    const DRLevel* m_config = nullptr;
+    const DRBooster* m_adBooster = nullptr;
+    Framework::EventSubscriptions m_events;
+    // A second tap while the dialog leaves must not spend a life or queue the way back twice.
     bool m_closing = false;
 };
 

@@ -1,10 +1,14 @@
-// The level-won dialog (form 121): the level's stars and score; closing it queues the way back to the map
-// (streak notice, booster unlocks, interstitial, back to the map).
+// The level-won dialog (form 121): slides in, counts the score up, pops in the stars with their sounds; its
+// buttons queue the way back to the map (streak progress, booster unlocks, interstitial, back to the map).
 #pragma once
 
 #include "forms/FormBase.h"
+#include "frame/DelayUtils.h"
+#include "platform/framework/GameEvent.h"
+#include "platform/tween/Tween.h"
 
 #include <array>
+#include <memory>
 
 namespace Engine {
 class Button;
@@ -13,26 +17,59 @@ class Label;
 
 namespace Korvani::Plinthra {
 
+class DRLevel;
+
 class GameWinForm : public FormBase {
 public:
+    // The count-up reaches the score in at most this many ticks, one each kCountUpTick seconds.
+    static constexpr int kCountUpTicks = 20;
+    static constexpr float kCountUpTick = 0.04f;
+    // The slide's first leg: the count-up and the stars start when it ends.
+    static constexpr float kSlideInFirst = 0.16f;
+
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
-    void OnClickCloseBtn() override { OnClickClose(); }
-    void OnClickClose();
+    void OnClose(bool isShutdown, const std::any& userData) override;
+    void OnClickCloseBtn() override;
+    void FBLoginSucc(void* sender, Framework::GameEventArgs& e);
+
+    // The count-up's step for a score.
+    [[nodiscard]] static int CountUpStep(int score);
 
     [[nodiscard]] Engine::Button* closeBtn() const noexcept { return m_closeBtn.Get(); }
     [[nodiscard]] Engine::Button* nextBtn() const noexcept { return m_nextBtn.Get(); }
-    [[nodiscard]] Engine::Label* score() const noexcept { return m_score.Get(); }
-    // The full picture of star i (0 to 2), shown for each star won.
-    [[nodiscard]] Engine::GameObject* starFull(int i) const noexcept { return m_starFull.at(i).Get(); }
+    [[nodiscard]] Engine::Label* score() const noexcept { return m_finalScore.Get(); }
+    [[nodiscard]] Engine::Label* level() const noexcept { return m_level.Get(); }
+    [[nodiscard]] Engine::GameObject* difficultNode() const noexcept { return m_difficultNode.Get(); }
+    [[nodiscard]] Engine::GameObject* light() const noexcept { return m_light.Get(); }
+    // Star i (0 to 2), shown as it is won.
+    [[nodiscard]] Engine::GameObject* star(int i) const noexcept { return m_enterStar.at(i).Get(); }
 
 private:
+    // One opening's count-up; it runs to its end even when the dialog has closed first.
+    struct CountUp {
+        int score = 0;
+        int step = 1;
+        DelayHandle timer;
+        Engine::Sequence pulse;
+    };
+
+    void StartScoreAndStars();
+
     Engine::WeakRef<Engine::GameObject> m_aniNode;
-    Engine::WeakRef<Engine::Label> m_title;
-    Engine::WeakRef<Engine::Label> m_score;
-    Engine::WeakRef<Engine::Button> m_closeBtn;
+    Engine::WeakRef<Engine::GameObject> m_rankNode;
     Engine::WeakRef<Engine::Button> m_nextBtn;
-    std::array<Engine::WeakRef<Engine::GameObject>, 3> m_starFull;
+    Engine::WeakRef<Engine::Button> m_closeBtn;
+    Engine::WeakRef<Engine::GameObject> m_difficultNode;
+    Engine::WeakRef<Engine::Label> m_level;
+    Engine::WeakRef<Engine::Label> m_finalScore;
+    std::array<Engine::WeakRef<Engine::GameObject>, 3> m_enterStar;
+    Engine::WeakRef<Engine::GameObject> m_light;
+    Engine::Sequence m_formAni;
+    const DRLevel* m_config = nullptr;
+    std::array<Engine::Sequence, 3> m_starSeq;
+    Framework::EventSubscriptions m_events;
+    // A second tap while the dialog fades out must not queue the way back twice.
     bool m_closing = false;
 };
 

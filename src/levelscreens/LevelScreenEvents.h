@@ -38,9 +38,16 @@ public:
     void Clear() override {}
 };
 
+// The level-leave dialog has closed, whichever way.
+class GameQuitCloseEventArgs : public Framework::GameEventArgsOf<GameQuitCloseEventArgs> {
+public:
+    void Clear() override {}
+};
+
 // The retry dialog has closed.
 class GameRetryFormCloseEventArgs : public Framework::GameEventArgsOf<GameRetryFormCloseEventArgs> {
 public:
+    std::string ProductId;
     void Clear() override {}
 };
 

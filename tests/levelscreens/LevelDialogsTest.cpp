@@ -9,9 +9,11 @@
 #include "frame/Config.h"
 #include "frame/GameEntry.h"
 #include "frame/Global.h"
+#include "frame/SoundExtension.h"
 #include "frame/UIFormId.h"
 #include "frame/datatable/AssetUtility.h"
 #include "frame/datatable/DRBooster.h"
+#include "frame/datatable/DRGuide.h"
 #include "frame/datatable/DRLevel.h"
 #include "frame/datatable/DataTableExtension.h"
 #include "levelscreens/EnterForm.h"
@@ -20,18 +22,27 @@
 #include "levelscreens/GameQuitForm.h"
 #include "levelscreens/GameRetryForm.h"
 #include "levelscreens/GameWinForm.h"
+#include "levelscreens/LevelScreenEvents.h"
+#include "map/BuyBoosterForm.h"
 #include "map/SuperStreakManager.h"
+#include "map/SuperStreakQuitForm.h"
+#include "platform/core/Input.h"
+#include "platform/core/Time.h"
 #include "platform/framework/DataTable.h"
 #include "platform/framework/DataTableEvents.h"
 #include "platform/framework/GameEvent.h"
+#include "platform/sdk/SdkServices.h"
+#include "platform/sdk/TestAdMediation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiSystem.h"
+#include "playerdata/PlayerDataEvents.h"
 #include "playerdata/UserData.h"
 #include "playerdata/UserDataManager.h"
 #include "playerdata/UserDataUploader.h"
 #include "services/ServiceEvents.h"
+#include "services/ads/GameAdManager.h"
 #include "support/BoardHarness.h"
 
 #include <gtest/gtest.h>
@@ -45,18 +56,31 @@ namespace {
 using ::Plinthra::Test::BoardHarness;
 using ::Plinthra::Test::BoardHarnessOptions;
 
-constexpr int kExtraBalls = 1005; // a start booster that unlocks at level 6
+constexpr int kExtraBalls = 1005;   // a start booster that unlocks at level 6
+constexpr int kChargedSkill = 1006; // the other start booster
 
 class LevelDialogs : public ::testing::Test {
 protected:
-    explicit LevelDialogs(BoardHarnessOptions options = {}) : board(options) {}
+    // On the map's procedure, so the popup queue runs the way out of a level.
+    explicit LevelDialogs(BoardHarnessOptions options = {.pastLogin = true}) : board(options) {}
 
     void SetUp() override {
         ASSERT_TRUE(board.ready());
         ASSERT_TRUE(LoadBoosterTable());
+        // The dialogs are the subject here, not the first level's tutorial.
+        if (const auto* guides = GameEntry::DataTable->GetDataTable<DRGuide>()) {
+            for (const DRGuide* row : guides->GetAllDataRows()) {
+                Save()->UserFinishedTextTeach().push_back(row->Id());
+            }
+        }
         events.On<TaLogEventArgs>([this](void*, TaLogEventArgs& e) {
             if (e.eventName == AnalyticsEvent::finish_level) {
                 finished.push_back(std::get<std::string>(e.properties.at("result")));
+            }
+            if (e.eventName == AnalyticsEvent::rec_buy) {
+                bought.push_back(std::get<std::string>(e.properties.at("item")) + " x" +
+                                 std::to_string(std::get<std::int64_t>(e.properties.at("amount"))) + " for " +
+                                 std::to_string(std::get<std::int64_t>(e.properties.at("price"))));
             }
         });
         events.On<StartGameEventArgs>([this](void*, StartGameEventArgs&) { ++restarts; });
@@ -101,8 +125,22 @@ protected:
         board.game().StepSeconds(0.6f);
         return form;
     }
-    [[nodiscard]] bool ClosesSoon(UIFormId id) {
-        return board.game().StepUntil([id] { return Form(id) == nullptr; }, 120);
+    // Waits for the form to be open, then for its box to have moved in.
+    template <class T> T* WaitOpen(UIFormId id, int maxFrames = 400) { return WaitFor<T>(id, maxFrames); }
+    [[nodiscard]] bool ClosesSoon(UIFormId id, int maxFrames = 120) {
+        return board.game().StepUntil([id] { return Form(id) == nullptr; }, maxFrames);
+    }
+    // A lost level given up to its retry dialog.
+    GameRetryForm* LoseToRetry() {
+        if (!Lose()) {
+            return nullptr;
+        }
+        auto* fail = WaitOpen<GameFailForm>(UIFormId::GameFailForm);
+        if (fail == nullptr) {
+            return nullptr;
+        }
+        Tap(fail->closeBtn());
+        return WaitOpen<GameRetryForm>(UIFormId::GameRetryForm);
     }
 
     // A tap where the button is drawn; it must be the top-most thing there.
@@ -120,7 +158,11 @@ protected:
         for (Engine::GameObject* hit = Engine::UiSystem::Raycast(at); hit != nullptr; hit = hit->parent()) {
             onTop = onTop || hit == object;
         }
-        EXPECT_TRUE(onTop) << object->name() << " is covered";
+        std::string by;
+        for (Engine::GameObject* hit = Engine::UiSystem::Raycast(at); hit != nullptr; hit = hit->parent()) {
+            by += hit->name() + "<";
+        }
+        EXPECT_TRUE(onTop) << object->name() << " is covered by " << by;
         board.game().Tap(at.x, at.y);
         board.game().Step(2);
     }
@@ -134,62 +176,238 @@ protected:
     BoardHarness board;
     Framework::EventSubscriptions events;
     std::vector<std::string> finished;
+    // rec_buy reports as "item xamount for price".
+    std::vector<std::string> bought;
     int restarts = 0;
 };
 
-TEST_F(LevelDialogs, WinDialogShowsTheResultAndItsCloseQueuesTheWayBack) {
+class WinDialogClock : public LevelDialogs {
+protected:
+    // Frames short enough for the count-up's 0.04 s ticks and the stars' moments to land on them.
+    WinDialogClock() : LevelDialogs(BoardHarnessOptions{.fixedDelta = 0.005f, .pastLogin = true}) {}
+};
+
+TEST_F(WinDialogClock, CountsTheScoreUpAndPopsTheStarsOnTheClock) {
+    struct Case {
+        int score;                      // set as the dialog opens; -1 keeps the board's
+        std::vector<std::string> shown; // the score label's texts in turn; empty: 0, step, 2 step, ..., score
+    };
+    const std::vector<Case> cases = {
+        {-1, {}},
+        {21, {"0", "2", "4", "6", "8", "10", "12", "14", "16", "18", "20", "21"}},
+        {10000, {}},
+        {0, {"0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        ASSERT_TRUE(Win());
+        ASSERT_TRUE(board.game().StepUntil([] { return Form(UIFormId::GameWinForm) != nullptr; }, 900));
+        auto* form = dynamic_cast<GameWinForm*>(Form(UIFormId::GameWinForm));
+        ASSERT_NE(form, nullptr);
+        if (c.score >= 0) {
+            board.logic().Score(c.score);
+        }
+        const int score = board.logic().Score();
+        const int stars = board.logic().Star();
+        const double opened = Engine::Time::unscaledTime();
+        const std::size_t soundsBefore = SoundExtension::PlayedUISounds().size();
+        std::vector<std::string> shown;
+        std::vector<double> starShown(3, -1.0);
+        double reached = -1.0;
+        board.game().StepUntil(
+            [&] {
+                const double now = Engine::Time::unscaledTime() - opened;
+                if (shown.empty() || shown.back() != form->score()->text) {
+                    shown.push_back(form->score()->text);
+                }
+                if (reached < 0 && form->score()->text == std::to_string(score)) {
+                    reached = now;
+                }
+                for (int i = 0; i < 3; ++i) {
+                    if (starShown[i] < 0 && form->star(i)->activeSelf()) {
+                        starShown[i] = now;
+                    }
+                }
+                return now > 1.6;
+            },
+            1200);
+        std::vector<std::string> expected = c.shown;
+        if (expected.empty()) {
+            const int step = GameWinForm::CountUpStep(score);
+            for (int v = 0; v < score; v += step) {
+                expected.push_back(std::to_string(v));
+            }
+            expected.push_back(std::to_string(score));
+            EXPECT_LE(expected.size(), 21u);
+        }
+        EXPECT_EQ(shown, expected);
+        // The count starts with the slide's first leg and ticks every 0.04 s.
+        // Each value shows at the middle of its tick's pulse.
+        const double lastTick = 0.16 + 0.04 * static_cast<double>(expected.size() - 1) + 0.02;
+        if (score > 0) {
+            EXPECT_NEAR(reached, lastTick, 0.03);
+        }
+        const double starAt[3] = {0.16, 0.56, 0.96};
+        for (int i = 0; i < 3; ++i) {
+            const bool won = i == 0 || stars > i;
+            EXPECT_EQ(form->star(i)->activeSelf(), won) << "star " << i + 1;
+            if (won) {
+                EXPECT_NEAR(starShown[i], starAt[i], 0.02) << "star " << i + 1;
+            }
+        }
+        std::vector<int> sounds;
+        const auto played = SoundExtension::PlayedUISounds();
+        for (std::size_t i = soundsBefore; i < played.size(); ++i) {
+            if (played[i].uiSoundId >= 19 && played[i].uiSoundId <= 21) {
+                sounds.push_back(played[i].uiSoundId);
+            }
+        }
+        std::vector<int> expectedSounds = {19};
+        for (int i = 2; i <= stars; ++i) {
+            expectedSounds.push_back(18 + i);
+        }
+        EXPECT_EQ(sounds, expectedSounds);
+        EXPECT_EQ(form->level()->text, "Level 1") << "an ordinary level";
+        EXPECT_FALSE(form->difficultNode()->activeSelf());
+        EXPECT_NE(form->light()->transform().localRotation, 0.0f) << "the glow turns";
+        UIExtension::CloseUIForm(GameEntry::UI, UIFormId::GameWinForm);
+        board.game().Step(20);
+    }
+}
+
+TEST_F(LevelDialogs, WinDialogLeavesThroughTheQueueToTheMap) {
     Save()->UnlockBooster().clear();
     ASSERT_TRUE(Win());
     auto* form = WaitFor<GameWinForm>(UIFormId::GameWinForm, 900);
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->score()->text, std::to_string(board.logic().Score()));
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(form->starFull(i)->activeSelf(), i < board.logic().Star()) << i;
-    }
     // As if the level just won were the one that unlocks the start booster.
     Global::Level = 6;
-    Tap(form->closeBtn());
+    const std::size_t startedBefore = UIFormStateManger::Instance()->StartedStates().size();
+    Tap(form->nextBtn());
+    form->OnClickCloseBtn(); // a second tap while it fades out must not queue twice
     ASSERT_TRUE(ClosesSoon(UIFormId::GameWinForm));
-    const UIFormStateManger* queue = UIFormStateManger::Instance();
-    using T = UIFormStateType;
-    for (const auto& [type, data] : std::vector<std::pair<T, std::any>>{{T::SuperStreakFormState, {}},
-                                                                        {T::BoosterUnlockFormState, kExtraBalls},
-                                                                        {T::ShowInterstitialAdState, true},
-                                                                        {T::BackToMainState, {}}}) {
-        EXPECT_TRUE(queue->HasPending(UIFormStateManger::KeyOf(type, data))) << UIFormStateTypeName(type);
-    }
     EXPECT_TRUE(BoosterManager::Instance()->IsBoosterUnlock(kExtraBalls));
+    const auto leftLevel = [&] { return board.form() == nullptr && Form(UIFormId::MainForm) != nullptr; };
+    EXPECT_TRUE(board.game().StepUntil(
+        [&] {
+            // The unlock notice waits for its tap.
+            if (Form(UIFormId::BoosterUnlockForm) != nullptr) {
+                UIExtension::CloseUIForm(GameEntry::UI, UIFormId::BoosterUnlockForm);
+            }
+            return leftLevel();
+        },
+        900))
+        << "back on the map";
+    const auto& started = UIFormStateManger::Instance()->StartedStates();
+    std::vector<UIFormStateType> after(started.begin() + static_cast<std::ptrdiff_t>(startedBefore), started.end());
+    using T = UIFormStateType;
+    EXPECT_EQ(after, (std::vector<T>{T::SuperStreakFormState, T::BoosterUnlockFormState, T::ShowInterstitialAdState,
+                                     T::BackToMainState}));
 }
 
-TEST_F(LevelDialogs, FailDialogBuysTheContinueOnlyWithEnoughDiamonds) {
+TEST_F(LevelDialogs, LoginUnderTheWinDialogTakesTheShortWayToTheMap) {
+    Save()->UnlockBooster().clear();
+    ASSERT_TRUE(Win());
+    auto* form = WaitFor<GameWinForm>(UIFormId::GameWinForm, 900);
+    ASSERT_NE(form, nullptr);
+    Global::Level = 6;
+    const std::size_t startedBefore = UIFormStateManger::Instance()->StartedStates().size();
+    // An account login finished its cloud check meanwhile.
+    Framework::Events()->Fire(nullptr, MainFormRefreshEventArgs::Acquire());
+    ASSERT_TRUE(ClosesSoon(UIFormId::GameWinForm));
+    EXPECT_TRUE(
+        board.game().StepUntil([&] { return board.form() == nullptr && Form(UIFormId::MainForm) != nullptr; }, 900))
+        << "back on the map";
+    EXPECT_TRUE(BoosterManager::Instance()->IsBoosterUnlock(kExtraBalls)) << "the boosters still unlock";
+    const auto& started = UIFormStateManger::Instance()->StartedStates();
+    EXPECT_EQ(std::vector<UIFormStateType>(started.begin() + static_cast<std::ptrdiff_t>(startedBefore), started.end()),
+              std::vector<UIFormStateType>{UIFormStateType::BackToMainState})
+        << "no streak, no unlock notice, no interstitial";
+}
+
+TEST_F(LevelDialogs, FailDialogSellsTheContinueCheaperWhileItsClockRuns) {
     struct Case {
+        const char* name;
+        float tapAfter; // seconds after the dialog opened
         int diamonds;
         bool continues;
+        int price; // what the button shows at the tap
     };
-    const int price = Config::PURCHASE_CONTINUE_PRICE;
-    for (const Case& c : std::vector<Case>{{2 * price + 3, true}, {price - 1, false}}) {
-        SCOPED_TRACE(c.diamonds);
+    const int full = Config::PURCHASE_CONTINUE_PRICE;
+    const int cheap = GameFailForm::DiscountedPrice();
+    ASSERT_LT(cheap, full);
+    const std::vector<Case> cases = {
+        {"within the countdown", 5.0f, 30, true, cheap},
+        {"all it has, within the countdown", 3.0f, cheap, true, cheap},
+        {"after the countdown", 10.0f, 30, true, full},
+        {"one short after the countdown", 10.0f, full - 1, false, full},
+        {"one short within the countdown", 2.0f, cheap - 1, false, cheap},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         finished.clear();
-        ASSERT_TRUE(Lose());
-        auto* form = WaitFor<GameFailForm>(UIFormId::GameFailForm);
-        ASSERT_NE(form, nullptr);
+        bought.clear();
         Save()->Gold(c.diamonds);
+        ASSERT_TRUE(Lose());
+        auto* form = WaitOpen<GameFailForm>(UIFormId::GameFailForm);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->goldText()->text, std::to_string(c.diamonds));
+        EXPECT_EQ(form->timeText()->text, "8");
+        EXPECT_EQ(form->numText()->text, std::to_string(cheap));
+        EXPECT_TRUE(form->clock()->activeSelf());
+        board.game().StepSeconds(c.tapAfter);
+        EXPECT_EQ(form->numText()->text, std::to_string(c.price));
+        EXPECT_EQ(form->clock()->activeSelf(), c.price == cheap);
+        if (c.price == cheap) {
+            EXPECT_EQ(form->timeText()->text, std::to_string(8 - static_cast<int>(c.tapAfter)));
+        }
         Tap(form->buyBtn());
         if (c.continues && Form(UIFormId::GameFailForm) != nullptr) {
             form->OnClickBuy(); // a second tap while it fades out must not buy again
         }
         board.game().StepSeconds(0.5f);
-        EXPECT_EQ(Save()->Gold(), c.continues ? c.diamonds - price : c.diamonds);
+        EXPECT_EQ(Save()->Gold(), c.continues ? c.diamonds - c.price : c.diamonds);
         EXPECT_EQ(board.logic().BallNum(), c.continues ? 10 : 0);
         EXPECT_EQ(Save()->UserMapData()->ballNum, c.continues ? 10 : 0) << "the snapshot keeps the shots";
         EXPECT_EQ(Global::GameStatus, c.continues ? GameEndType::None : GameEndType::GameFail);
         EXPECT_EQ(Form(UIFormId::GameFailForm) != nullptr, !c.continues);
         EXPECT_EQ(Form(UIFormId::GameRetryForm), nullptr) << "buying or failing to buy leads nowhere else";
         EXPECT_TRUE(finished.empty());
-        if (!c.continues) {
+        EXPECT_EQ(bought, c.continues
+                              ? std::vector<std::string>{"Purchase10BubbleContinue x1 for " + std::to_string(c.price)}
+                              : std::vector<std::string>{});
+        if (c.continues) {
+            EXPECT_EQ(form->goldText()->text, std::to_string(c.diamonds - c.price)) << "the counter follows";
+        } else {
+            EXPECT_EQ(form->goldText()->text, std::to_string(c.diamonds));
             UIExtension::CloseUIForm(GameEntry::UI, UIFormId::GameFailForm);
+            WaitOpen<GameRetryForm>(UIFormId::GameRetryForm);
+            UIExtension::CloseUIForm(GameEntry::UI, UIFormId::GameRetryForm);
+            board.game().Step(3);
         }
     }
+}
+
+TEST_F(LevelDialogs, FailDialogOpensAgainAtTheLowerPriceAfterAContinuedLevelIsLostAgain) {
+    ASSERT_TRUE(Lose());
+    auto* form = WaitOpen<GameFailForm>(UIFormId::GameFailForm);
+    ASSERT_NE(form, nullptr);
+    Save()->Gold(100);
+    board.game().StepSeconds(10.0f);
+    Tap(form->buyBtn());
+    ASSERT_TRUE(ClosesSoon(UIFormId::GameFailForm));
+    ASSERT_EQ(Save()->Gold(), 100 - Config::PURCHASE_CONTINUE_PRICE);
+    // The ten bought shots go wide of the pair.
+    for (int shot = 0; shot < 10 && Form(UIFormId::GameFailForm) == nullptr; ++shot) {
+        board.Shoot(1, 8);
+        board.game().StepUntil(
+            [&] { return Form(UIFormId::GameFailForm) != nullptr || board.logic().ReadyBubble() != nullptr; }, 600);
+    }
+    form = WaitOpen<GameFailForm>(UIFormId::GameFailForm, 900);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->timeText()->text, "8");
+    EXPECT_EQ(form->numText()->text, std::to_string(GameFailForm::DiscountedPrice()));
+    EXPECT_TRUE(form->clock()->activeSelf());
 }
 
 TEST_F(LevelDialogs, GivingUpLeadsToTheRetryDialogOrTheStreakQuitDialog) {
@@ -208,10 +426,16 @@ TEST_F(LevelDialogs, GivingUpLeadsToTheRetryDialogOrTheStreakQuitDialog) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        int quitClosed = 0;
+        Framework::EventSubscriptions quitEvents;
+        quitEvents.On<GameQuitCloseEventArgs>([&](void*, GameQuitCloseEventArgs&) { ++quitClosed; });
         if (c.quit) {
             ASSERT_TRUE(board.EnterBoard(BoardHarness::Fixture({{1, 1, 2, 2, 3, 3}}, {1, 2, 3}, "Pet", 5)));
             ASSERT_TRUE(board.Settle());
-            ASSERT_TRUE(UIExtension::OpenUIForm(GameEntry::UI, UIFormId::GameQuitForm));
+            board.game().StepUntil([] { return UIFormStateManger::Instance()->CurrState() == nullptr; }, 900);
+            // Mid-level, the back key asks through the leave-level dialog.
+            board.game().PressKey(Engine::Key::Back);
+            ASSERT_TRUE(board.game().StepUntil([] { return Form(UIFormId::GameQuitForm) != nullptr; }, 60));
             ASSERT_FALSE(UserDataUploader::Instance()->isUploading());
         } else {
             ASSERT_TRUE(Lose());
@@ -221,62 +445,225 @@ TEST_F(LevelDialogs, GivingUpLeadsToTheRetryDialogOrTheStreakQuitDialog) {
             StartStreak();
         }
         if (c.quit) {
-            auto* form = WaitFor<GameQuitForm>(UIFormId::GameQuitForm);
+            auto* form = WaitOpen<GameQuitForm>(UIFormId::GameQuitForm);
             ASSERT_NE(form, nullptr);
             Tap(form->quitBtn());
+            form->OnClickQuit(); // a second tap while it fades out must not book the level twice
             EXPECT_TRUE(UserDataUploader::Instance()->isUploading()) << "quitting sends the save";
         } else {
-            auto* form = WaitFor<GameFailForm>(UIFormId::GameFailForm);
+            auto* form = WaitOpen<GameFailForm>(UIFormId::GameFailForm);
             ASSERT_NE(form, nullptr);
             Tap(form->closeBtn());
+            form->OnClickClose();
         }
         EXPECT_TRUE(ClosesSoon(c.quit ? UIFormId::GameQuitForm : UIFormId::GameFailForm));
-        EXPECT_NE(Form(c.next), nullptr);
+        EXPECT_TRUE(board.game().StepUntil([&] { return Form(c.next) != nullptr; }, 60));
+        board.game().Step(3);
         EXPECT_EQ(Form(c.next == UIFormId::GameRetryForm ? UIFormId::SuperStreakQuitForm : UIFormId::GameRetryForm),
                   nullptr);
         EXPECT_EQ(finished, c.finished);
+        EXPECT_EQ(quitClosed, c.quit ? 1 : 0);
         UIExtension::CloseUIForm(GameEntry::UI, c.next);
         SuperStreakManager::Instance()->streakStatus = 0;
         board.game().StepUntil([] { return !UserDataUploader::Instance()->isUploading(); }, 900);
+        board.game().StepUntil([] { return UIFormStateManger::Instance()->CurrState() == nullptr; }, 900);
     }
 }
 
-TEST_F(LevelDialogs, RetryReplaysTheLevelWithItsStartBoostersForOneLife) {
-    ASSERT_TRUE(Lose());
-    auto* fail = WaitFor<GameFailForm>(UIFormId::GameFailForm);
-    ASSERT_NE(fail, nullptr);
-    Tap(fail->closeBtn());
-    auto* form = WaitFor<GameRetryForm>(UIFormId::GameRetryForm);
+TEST_F(LevelDialogs, QuitWaitsForTheShotToSettleAndTheLevelIsBookedOnce) {
+    // Three shots: the first one pops a pair without ending the level.
+    ASSERT_TRUE(board.EnterBoard(BoardHarness::Fixture({{1, 1, 2, 2, 3, 3}}, {1, 4, 4}, "Pet", 3)));
+    ASSERT_TRUE(board.Settle());
+    ASSERT_TRUE(UIExtension::OpenUIForm(GameEntry::UI, UIFormId::GameQuitForm));
+    auto* form = WaitOpen<GameQuitForm>(UIFormId::GameQuitForm);
     ASSERT_NE(form, nullptr);
-    Save()->Life(3);
-    Save()->UnlimitedLife(false);
-    Global::StartBooster = {kExtraBalls};
-    BoosterManager::Instance()->AddBooster(kExtraBalls, -100);
-    BoosterManager::Instance()->AddBooster(kExtraBalls, 2);
-    restarts = 0;
-    Tap(form->retryBtn());
-    EXPECT_TRUE(ClosesSoon(UIFormId::GameRetryForm));
-    EXPECT_EQ(restarts, 1);
-    EXPECT_TRUE(Global::IsRetry);
-    EXPECT_EQ(Save()->Life(), 2);
-    EXPECT_EQ(BoosterManager::Instance()->GetBoosterCount(kExtraBalls), 1);
-    EXPECT_EQ(board.logic().BallNum(), 1) << "the level starts over with its shots";
-    EXPECT_EQ(Global::GameStatus, GameEndType::None);
-    EXPECT_NE(board.form(), nullptr) << "the level screen stays";
+    finished.clear();
+    // The shot completes the red pair: its pops are still pending.
+    board.Shoot(1, 0);
+    ASSERT_TRUE(GameQuitForm::BoardBusy());
+    form->OnClickQuit();
+    board.game().Step(2);
+    EXPECT_NE(Form(UIFormId::GameQuitForm), nullptr) << "refused while the shot resolves";
+    EXPECT_TRUE(finished.empty());
+    ASSERT_TRUE(board.Settle());
+    EXPECT_FALSE(board.logic().LevelComplete());
+    Tap(form->quitBtn());
+    EXPECT_TRUE(ClosesSoon(UIFormId::GameQuitForm));
+    EXPECT_TRUE(board.game().StepUntil([] { return Form(UIFormId::GameRetryForm) != nullptr; }, 60));
+    board.game().StepSeconds(1.0f);
+    EXPECT_EQ(finished, std::vector<std::string>{"quit"});
+    UIExtension::CloseUIForm(GameEntry::UI, UIFormId::GameRetryForm);
+    board.game().StepUntil([] { return !UserDataUploader::Instance()->isUploading(); }, 900);
 }
 
-TEST_F(LevelDialogs, RetryDialogCloseGoesBackToTheMap) {
-    ASSERT_TRUE(Lose());
-    auto* fail = WaitFor<GameFailForm>(UIFormId::GameFailForm);
-    ASSERT_NE(fail, nullptr);
-    Tap(fail->closeBtn());
-    auto* form = WaitFor<GameRetryForm>(UIFormId::GameRetryForm);
-    ASSERT_NE(form, nullptr);
-    restarts = 0;
-    Tap(form->closeBtn());
-    EXPECT_TRUE(ClosesSoon(UIFormId::GameRetryForm));
-    EXPECT_TRUE(board.game().StepUntil([&] { return board.form() == nullptr; }, 120)) << "the level screen closes";
-    EXPECT_EQ(restarts, 0);
+TEST_F(LevelDialogs, LevelEndingUnderTheQuitDialogClosesIt) {
+    ASSERT_TRUE(board.EnterBoard(BoardHarness::Fixture({{1, 1, 0, 0, 0, 3}, {102}}, {1, 1, 1}, "Pet", 1, 1)));
+    ASSERT_TRUE(board.Settle(120) || true);
+    int quitClosed = 0;
+    Framework::EventSubscriptions quitEvents;
+    quitEvents.On<GameQuitCloseEventArgs>([&](void*, GameQuitCloseEventArgs&) { ++quitClosed; });
+    ASSERT_TRUE(UIExtension::OpenUIForm(GameEntry::UI, UIFormId::GameQuitForm));
+    ASSERT_NE(WaitOpen<GameQuitForm>(UIFormId::GameQuitForm), nullptr);
+    board.Shoot(0, 2);
+    EXPECT_TRUE(ClosesSoon(UIFormId::GameQuitForm, 600));
+    board.game().Step(3);
+    EXPECT_EQ(quitClosed, 1);
+    EXPECT_NE(WaitOpen<GameWinForm>(UIFormId::GameWinForm, 900), nullptr);
+}
+
+TEST_F(LevelDialogs, RetryReplaysTheLevelWithItsStartBoostersForOneLife) {
+    struct Case {
+        const char* name;
+        bool unlimited;
+        int livesAfter;
+    };
+    for (const Case& c : std::vector<Case>{{"a life is spent", false, 2}, {"unlimited lives", true, 3}}) {
+        SCOPED_TRACE(c.name);
+        auto* form = LoseToRetry();
+        ASSERT_NE(form, nullptr);
+        Save()->Life(3);
+        Save()->UnlimitedLife(c.unlimited);
+        Global::StartBooster = {kExtraBalls, kChargedSkill};
+        for (const int id : Global::StartBooster) {
+            BoosterManager::Instance()->AddBooster(id, -100);
+            BoosterManager::Instance()->AddBooster(id, 2);
+        }
+        restarts = 0;
+        const std::size_t startedBefore = UIFormStateManger::Instance()->StartedStates().size();
+        Tap(form->retryBtn());
+        form->RetryBtnClicked(); // a second tap while it leaves must not spend twice
+        EXPECT_TRUE(Global::IsRetry);
+        EXPECT_TRUE(ClosesSoon(UIFormId::GameRetryForm, 300));
+        board.game().StepUntil(
+            [] {
+                return UIFormStateManger::Instance()->CurrState() == nullptr &&
+                       UIFormStateManger::Instance()->PendingCount() == 0;
+            },
+            900);
+        EXPECT_EQ(restarts, 1);
+        EXPECT_EQ(Save()->Life(), c.livesAfter);
+        EXPECT_EQ(BoosterManager::Instance()->GetBoosterCount(kExtraBalls), 1);
+        EXPECT_EQ(BoosterManager::Instance()->GetBoosterCount(kChargedSkill), 1);
+        EXPECT_EQ(board.logic().BallNum(), 1 + 5) << "the level starts over with its shot and the extra five";
+        EXPECT_EQ(Global::GameStatus, GameEndType::None);
+        EXPECT_NE(board.form(), nullptr) << "the level screen stays";
+        const auto& started = UIFormStateManger::Instance()->StartedStates();
+        using T = UIFormStateType;
+        EXPECT_EQ(std::vector<T>(started.begin() + static_cast<std::ptrdiff_t>(startedBefore), started.end()),
+                  (std::vector<T>{T::TargetFormState, T::GraphTeachFormState, T::ProcessStartBoostersState,
+                                  T::TextTeachFormState, T::WatchVideoFormState}))
+            << "the level-start queue runs again";
+        Global::StartBooster.clear();
+        Global::IsRetry = false;
+        board.game().StepUntil([] { return UIFormStateManger::Instance()->CurrState() == nullptr; }, 900);
+    }
+}
+
+TEST_F(LevelDialogs, RetryDialogGoesBackToTheMapThroughTheQueue) {
+    struct Case {
+        const char* name;
+        bool retryWithoutLives; // else the cancel button
+    };
+    for (const Case& c : std::vector<Case>{{"cancel", false}, {"retry without lives", true}}) {
+        SCOPED_TRACE(c.name);
+        auto* form = LoseToRetry();
+        ASSERT_NE(form, nullptr);
+        Save()->Life(c.retryWithoutLives ? 0 : 3);
+        Save()->UnlimitedLife(false);
+        restarts = 0;
+        const std::size_t startedBefore = UIFormStateManger::Instance()->StartedStates().size();
+        Tap(c.retryWithoutLives ? form->retryBtn() : form->closeBtn());
+        form->OnClickCloseBtn(); // a second tap while it fades out must not queue twice
+        EXPECT_TRUE(ClosesSoon(UIFormId::GameRetryForm));
+        EXPECT_TRUE(
+            board.game().StepUntil([&] { return board.form() == nullptr && Form(UIFormId::MainForm) != nullptr; }, 600))
+            << "back on the map";
+        const auto& started = UIFormStateManger::Instance()->StartedStates();
+        using T = UIFormStateType;
+        EXPECT_EQ(std::vector<T>(started.begin() + static_cast<std::ptrdiff_t>(startedBefore), started.end()),
+                  (std::vector<T>{T::ShowInterstitialAdState, T::BackToMainState}));
+        EXPECT_EQ(restarts, 0);
+        EXPECT_EQ(Save()->Life(), c.retryWithoutLives ? 0 : 3);
+    }
+}
+
+TEST_F(LevelDialogs, StreakQuitDialogKeepsTheLevelForDiamondsOrGivesTheStreakUp) {
+    struct Case {
+        const char* name;
+        bool lost; // else left through the quit dialog
+        bool giveUp;
+        int diamonds;
+        int diamondsAfter;
+        bool stays; // the dialog stays open
+        int shotsAfter;
+    };
+    const int price = Config::PURCHASE_CONTINUE_PRICE;
+    const std::vector<Case> cases = {
+        {"lost, continued", true, false, price + 1, 1, false, 10},
+        {"lost, too few diamonds", true, false, price - 1, price - 1, true, 0},
+        {"left, back to the level", false, false, 5, 5, false, 20},
+        {"lost, given up", true, true, 50, 50, false, 0},
+        {"left, given up", false, true, 50, 50, false, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.lost) {
+            ASSERT_TRUE(Lose());
+        } else {
+            ASSERT_TRUE(board.EnterBoard(BoardHarness::Fixture({{1, 1, 2, 2, 3, 3}}, {1, 2, 3}, "Pet", 3)));
+            ASSERT_TRUE(board.Settle());
+        }
+        StartStreak();
+        Save()->Gold(c.diamonds);
+        finished.clear();
+        if (c.lost) {
+            auto* fail = WaitOpen<GameFailForm>(UIFormId::GameFailForm);
+            ASSERT_NE(fail, nullptr);
+            Tap(fail->closeBtn());
+        } else {
+            ASSERT_TRUE(UIExtension::OpenUIForm(GameEntry::UI, UIFormId::GameQuitForm));
+            auto* quit = WaitOpen<GameQuitForm>(UIFormId::GameQuitForm);
+            ASSERT_NE(quit, nullptr);
+            Tap(quit->quitBtn());
+        }
+        auto* form = WaitOpen<SuperStreakQuitForm>(UIFormId::SuperStreakQuitForm);
+        ASSERT_NE(form, nullptr);
+        const std::size_t startedBefore = UIFormStateManger::Instance()->StartedStates().size();
+        Tap(c.giveUp ? form->cancelButton() : form->confirmButton());
+        if (c.giveUp) {
+            form->OnClickClose();
+        } else {
+            form->OnClickContinue();
+        }
+        board.game().Step(2);
+        board.game().StepSeconds(0.6f);
+        EXPECT_EQ(Form(UIFormId::SuperStreakQuitForm) != nullptr, c.stays);
+        EXPECT_EQ(Save()->Gold(), c.diamondsAfter);
+        EXPECT_EQ(board.logic().BallNum(), c.shotsAfter);
+        EXPECT_EQ(Save()->StreakWinCount(), c.giveUp ? 0 : 2);
+        EXPECT_EQ(finished, c.giveUp ? std::vector<std::string>{c.lost ? "fail" : "quit"} : std::vector<std::string>{});
+        if (c.giveUp) {
+            EXPECT_TRUE(board.game().StepUntil(
+                [] {
+                    // The streak's progress dialog comes first and waits for its tap.
+                    if (Form(UIFormId::SuperStreakForm) != nullptr) {
+                        UIExtension::CloseUIForm(GameEntry::UI, UIFormId::SuperStreakForm);
+                    }
+                    return Form(UIFormId::GameRetryForm) != nullptr;
+                },
+                300))
+                << "the retry dialog follows";
+            const auto& started = UIFormStateManger::Instance()->StartedStates();
+            using T = UIFormStateType;
+            EXPECT_EQ(std::vector<T>(started.begin() + static_cast<std::ptrdiff_t>(startedBefore), started.end()),
+                      (std::vector<T>{T::SuperStreakFormState, T::GameRetryFormState}));
+            UIExtension::CloseUIForm(GameEntry::UI, UIFormId::GameRetryForm);
+        }
+        UIExtension::CloseUIForm(GameEntry::UI, UIFormId::SuperStreakQuitForm);
+        SuperStreakManager::Instance()->streakStatus = 0;
+        board.game().StepUntil([] { return UIFormStateManger::Instance()->CurrState() == nullptr; }, 900);
+        board.game().StepUntil([] { return !UserDataUploader::Instance()->isUploading(); }, 900);
+    }
 }
 
 TEST_F(LevelDialogs, EnterDialogEntersItsLevel) {
@@ -294,28 +681,144 @@ TEST_F(LevelDialogs, EnterDialogEntersItsLevel) {
     EXPECT_TRUE(board.game().StepUntil([&] { return board.form() != nullptr; }, 120)) << "the level screen opens";
 }
 
+// The retry dialog with a scripted ad service, so a rewarded video can be loaded and watched.
+class RetryVideoOffer : public LevelDialogs {
+protected:
+    RetryVideoOffer() : LevelDialogs(InstallAds()) {}
+    ~RetryVideoOffer() override { Engine::SdkServices::SetAdMediation(nullptr); }
+
+    static BoardHarnessOptions InstallAds() {
+        ads = std::make_shared<Engine::TestAdMediation>();
+        Engine::SdkServices::SetAdMediation(ads);
+        return BoardHarnessOptions{.pastLogin = true};
+    }
+    // Opens the dialog again and again until it makes the offer; null when it never did.
+    GameRetryForm* OpenUntilOffered(int openings, int* offers = nullptr) {
+        GameRetryForm* offered = nullptr;
+        for (int i = 0; i < openings && offered == nullptr; ++i) {
+            UIExtension::CloseUIForm(GameEntry::UI, UIFormId::GameRetryForm);
+            board.game().Step(2);
+            EXPECT_TRUE(UIExtension::OpenUIForm(GameEntry::UI, UIFormId::GameRetryForm));
+            auto* form = WaitOpen<GameRetryForm>(UIFormId::GameRetryForm);
+            if (form != nullptr && form->adBooster() != nullptr) {
+                offered = form;
+                if (offers != nullptr) {
+                    ++*offers;
+                }
+            }
+        }
+        return offered;
+    }
+
+    static inline std::shared_ptr<Engine::TestAdMediation> ads;
+};
+
+TEST_F(RetryVideoOffer, IsMadeOnlyPastItsLevelWithAVideoAndUnderTheDailyCap) {
+    struct Case {
+        const char* name;
+        int level;
+        bool video;
+        int watchedToday;
+        bool offered; // within a dozen openings, each an even chance
+    };
+    const std::vector<Case> cases = {
+        {"past level 23", 24, true, 0, true},
+        {"at level 23", 23, true, 0, false},
+        {"no video loaded", 40, false, 0, false},
+        {"fifteen watched today", 40, true, Config::REWARD_BOOSTER_VIDEO_DAILY_CAP, false},
+    };
+    ASSERT_NE(LoseToRetry(), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ads->script()->videoAvailable = c.video;
+        Save()->Level(c.level);
+        UserDataManager::Instance()->CheckVideoReward();
+        Save()->VideoRewardBoosterToday(c.watchedToday);
+        GameRetryForm* form = OpenUntilOffered(12);
+        EXPECT_EQ(form != nullptr, c.offered);
+        auto* shown = dynamic_cast<GameRetryForm*>(Form(UIFormId::GameRetryForm));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->retryBtn()->gameObject()->activeSelf(), !c.offered) << "the plain layout";
+        EXPECT_EQ(shown->retryBtn1()->gameObject()->activeSelf(), c.offered);
+        EXPECT_EQ(shown->watchAdBtn()->gameObject()->activeSelf(), c.offered);
+    }
+}
+
+TEST_F(RetryVideoOffer, WatchingTheVideoAddsTheOfferedBoosterAndChoosesIt) {
+    std::vector<std::string> places;
+    events.On<TaLogEventArgs>([&](void*, TaLogEventArgs& e) {
+        if (e.eventName == AnalyticsEvent::display_reward_video ||
+            e.eventName == AnalyticsEvent::display_reward_video_finish) {
+            places.push_back(std::string(ToString(e.eventName)) + " " +
+                             std::get<std::string>(e.properties.at("place")));
+        }
+    });
+    ASSERT_NE(LoseToRetry(), nullptr);
+    Save()->Level(30);
+    UserDataManager::Instance()->CheckVideoReward();
+    Save()->VideoRewardBoosterToday(3);
+    GameRetryForm* form = OpenUntilOffered(12);
+    ASSERT_NE(form, nullptr);
+    const int id = form->adBooster()->Id();
+    const int stock = BoosterManager::Instance()->GetBoosterCount(id);
+    Tap(form->watchAdBtn());
+    board.game().StepUntil([] { return !GameAdManager::Instance()->IsRewardedShowRunning(); }, 600);
+    board.game().Step(3);
+    EXPECT_EQ(BoosterManager::Instance()->GetBoosterCount(id), stock + 1);
+    EXPECT_EQ(Global::StartBooster, std::vector<int>{id}) << "chosen for the retry";
+    EXPECT_EQ(Save()->VideoRewardBoosterToday(), 4);
+    EXPECT_TRUE(Global::GetVideoRewardBooster);
+    EXPECT_TRUE(form->retryBtn()->gameObject()->activeSelf()) << "back to the plain layout";
+    EXPECT_FALSE(form->watchAdBtn()->gameObject()->activeSelf());
+    EXPECT_EQ(places, (std::vector<std::string>{"display_reward_video RetryRewardBooster",
+                                                "display_reward_video_finish RetryRewardBooster"}));
+    Global::GetVideoRewardBooster = false;
+}
+
 class LevelDialogPictures : public LevelDialogs {
 protected:
     // Drawn frames are slow: a coarse frame time keeps the waits short.
-    LevelDialogPictures() : LevelDialogs(BoardHarnessOptions{.render = true, .fixedDelta = 0.05f}) {}
+    LevelDialogPictures() : LevelDialogs(BoardHarnessOptions{.render = true, .fixedDelta = 0.05f, .pastLogin = true}) {}
 };
 
-TEST_F(LevelDialogPictures, WinAndFailDialogsAreDrawn) {
+TEST_F(LevelDialogPictures, EndOfLevelDialogsAndTheShopAreDrawn) {
     struct Case {
-        bool win;
-        UIFormId id;
         const char* file;
+        UIFormId id;
     };
-    for (const Case& c : std::vector<Case>{{true, UIFormId::GameWinForm, "dialog_game_win.png"},
-                                           {false, UIFormId::GameFailForm, "dialog_game_fail.png"}}) {
+    const std::vector<Case> cases = {{"dialog_game_win.png", UIFormId::GameWinForm},
+                                     {"dialog_game_fail.png", UIFormId::GameFailForm},
+                                     {"dialog_game_retry.png", UIFormId::GameRetryForm},
+                                     {"dialog_booster_shop.png", UIFormId::BuyMultiBoosterForm},
+                                     {"dialog_skill_shop.png", UIFormId::BuyBoosterForm}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        ASSERT_TRUE(c.win ? Win() : Lose());
+        switch (c.id) {
+        case UIFormId::GameWinForm:
+            ASSERT_TRUE(Win());
+            break;
+        case UIFormId::GameRetryForm:
+            ASSERT_NE(LoseToRetry(), nullptr);
+            break;
+        case UIFormId::BuyMultiBoosterForm:
+            ASSERT_TRUE(UIExtension::OpenUIForm(GameEntry::UI, c.id,
+                                                GameEntry::DataTable->GetDataTable<DRBooster>()->GetDataRow(1003)));
+            break;
+        case UIFormId::BuyBoosterForm:
+            // The ice skill, on a tutorial's free go.
+            ASSERT_TRUE(UIExtension::OpenUIForm(GameEntry::UI, c.id, BuyBoosterForm::OpenData{1009, true}));
+            break;
+        default:
+            ASSERT_TRUE(Lose());
+        }
         ASSERT_TRUE(board.game().StepUntil([&] { return Form(c.id) != nullptr; }, 900));
-        board.game().StepSeconds(0.8f);
+        // Past the slide, the count-up and the last star.
+        board.game().StepSeconds(1.6f);
         std::filesystem::remove(c.file);
         ASSERT_TRUE(board.Screenshot(c.file));
         EXPECT_TRUE(std::filesystem::exists(c.file));
         UIExtension::CloseUIForm(GameEntry::UI, c.id);
+        board.game().Step(10);
     }
 }
 

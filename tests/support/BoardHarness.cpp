@@ -11,6 +11,7 @@
 #include "frame/datatable/AssetUtility.h"
 #include "frame/datatable/DataTableExtension.h"
 #include "frame/procedure/ProcedureLogin.h"
+#include "frame/procedure/ProcedureMain.h"
 #include "levelscreens/GameForm.h"
 #include "platform/art/ArtLibrary.h"
 #include "platform/core/DataFolder.h"
@@ -22,8 +23,10 @@
 #include "platform/framework/UIComponent.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Sprite.h"
+#include "playerdata/LoginForm.h"
 
 #include <gtest/gtest.h>
 
@@ -82,12 +85,24 @@ BoardHarness::BoardHarness(BoardHarnessOptions options) : m_options(options) {
         },
         600);
     EXPECT_TRUE(atLogin) << "start-up did not reach the login screen";
+    bool inMain = true;
+    if (atLogin && m_options.pastLogin) {
+        // An earlier game in this process may have left the mask's count up.
+        KP::MaskForm::ResetCount();
+        m_game->Step(30); // the login screen's fade-in
+        auto* login =
+            dynamic_cast<KP::LoginForm*>(KP::UIExtension::GetUIForm(KP::GameEntry::UI, KP::UIFormId::LoginForm));
+        inMain = login != nullptr && login->loginBtn() != nullptr && m_game->TapOn(login->loginBtn()->gameObject()) &&
+                 m_game->StepUntil([] { return KP::ProcedureMain::IsInMain(); }, 600);
+        EXPECT_TRUE(inMain) << "the play button did not lead to the map";
+        m_game->Step(10);
+    }
     if (KP::GameEntry::UI != nullptr) {
         KP::GameEntry::UI->CloseAllLoadedUIForms();
     }
     m_game->Step(2);
     KP::MaskForm::ResetCount();
-    m_ready = atLogin && LoadTables();
+    m_ready = atLogin && inMain && LoadTables();
     Listen<KP::GameFormBallNumChangeEventArgs, KP::GameFormChargeSkillEventArgs, KP::GameFormCollectAnimalEventArgs,
            KP::GameFormCollectStarEventArgs, KP::GameFormEmptyAllSkillsEventArgs, KP::GameFormFillSkillEventArgs,
            KP::GameFormGameEndEventArgs, KP::GameFormMoveBubbleEventArgs, KP::GameFormPurchaseContinueEventArgs,

@@ -33,6 +33,9 @@ struct BoardHarnessOptions {
     std::uint64_t seed = 7; // the engine's random source, seeded before each level entry
     bool quietLog = true;
     float fixedDelta = 1.0f / 60.0f; // frame time; the level tools step with a large one
+    // Press play and come to rest on the map's procedure, where the popup queue runs (the way out of a
+    // level goes through it); otherwise the game waits at its login screen.
+    bool pastLogin = false;
 };
 
 class BoardHarness {
