@@ -9,12 +9,14 @@
 #include "frame/UIFormId.h"
 #include "frame/datatable/AssetUtility.h"
 #include "frame/datatable/DRBooster.h"
+#include "frame/datatable/DRGuide.h"
 #include "frame/datatable/DataTableExtension.h"
 #include "levelscreens/GameBooster.h"
 #include "levelscreens/GameFailForm.h"
 #include "levelscreens/GameForm.h"
 #include "levelscreens/GameQuitForm.h"
 #include "map/BuyMultiBoosterForm.h"
+#include "map/PurchaseSuccessForm.h"
 #include "platform/codec/Json.h"
 #include "platform/framework/DataTable.h"
 #include "platform/framework/DataTableEvents.h"
@@ -115,6 +117,12 @@ protected:
         DataTableExtension::LoadDataTable(tables, "Booster", AssetUtility::GetDataTableAsset("Booster", true), this);
         ASSERT_TRUE(board.game().StepUntil([&] { return done; }, 120));
         ASSERT_NE(tables->GetDataTable<DRBooster>(), nullptr);
+        // The purchases are the subject here, not the first level's tutorial.
+        if (const auto* guides = tables->GetDataTable<DRGuide>()) {
+            for (const DRGuide* row : guides->GetAllDataRows()) {
+                Save()->UserFinishedTextTeach().push_back(row->Id());
+            }
+        }
     }
 
     static std::shared_ptr<UserData> Save() { return UserDataManager::Instance()->GetUserData(); }
@@ -139,13 +147,17 @@ protected:
         for (Engine::GameObject* hit = Engine::UiSystem::Raycast(at); hit != nullptr; hit = hit->parent()) {
             onTop = onTop || hit == object;
         }
-        EXPECT_TRUE(onTop) << object->name() << " is covered";
+        std::string by;
+        for (Engine::GameObject* hit = Engine::UiSystem::Raycast(at); hit != nullptr; hit = hit->parent()) {
+            by += hit->name() + "<";
+        }
+        EXPECT_TRUE(onTop) << object->name() << " is covered by " << by;
         board.game().Tap(at.x, at.y);
         board.game().Step(2);
     }
     [[nodiscard]] std::vector<std::string> Lines() { return LevelLines(board.game().dataDir()); }
 
-    ::Plinthra::Test::BoardHarness board;
+    ::Plinthra::Test::BoardHarness board{::Plinthra::Test::BoardHarnessOptions{.pastLogin = true}};
 };
 
 TEST_F(LevelPurchases, AFailedLevelContinuedForDiamondsReportsTheRefusalTheBuyAndTheQuit) {
@@ -155,11 +167,12 @@ TEST_F(LevelPurchases, AFailedLevelContinuedForDiamondsReportsTheRefusalTheBuyAn
     board.Shoot(0, 2);
     auto* fail = WaitFor<GameFailForm>(UIFormId::GameFailForm);
     ASSERT_NE(fail, nullptr);
-    Save()->Gold(Config::PURCHASE_CONTINUE_PRICE - 1);
+    const int price = GameFailForm::DiscountedPrice(); // tapped while its clock runs
+    Save()->Gold(price - 1);
     Tap(fail->buyBtn()->gameObject());
     board.game().StepSeconds(0.5f);
     EXPECT_NE(Form(UIFormId::GameFailForm), nullptr) << "too few diamonds buy nothing";
-    Save()->Gold(Config::PURCHASE_CONTINUE_PRICE + 5);
+    Save()->Gold(price + 5);
     Tap(fail->buyBtn()->gameObject());
     board.game().StepSeconds(0.5f);
     ASSERT_EQ(Form(UIFormId::GameFailForm), nullptr) << "the continue was bought";
@@ -174,7 +187,7 @@ TEST_F(LevelPurchases, AFailedLevelContinuedForDiamondsReportsTheRefusalTheBuyAn
                            "play_level {\"level\":" + lv + "}",
                            "no_gold_level {\"level\":" + std::to_string(Save()->Level()) + "}",
                            "rec_buy {\"amount\":1,\"item\":\"Purchase10BubbleContinue\",\"price\":" +
-                               std::to_string(Config::PURCHASE_CONTINUE_PRICE) + "}",
+                               std::to_string(price) + "}",
                            "finish_level {\"level\":" + lv + ",\"result\":\"quit\"}",
                        }));
 }
@@ -196,9 +209,15 @@ TEST_F(LevelPurchases, ABoosterBoughtInTheLevelAndThenUsedReportsTheBuyAndTheUse
     ASSERT_NE(shop, nullptr);
     const auto bundle = BuyMultiBoosterForm::GetBundle(*button->config, 0);
     ASSERT_TRUE(bundle.has_value());
-    Tap(shop->confirmButton()->gameObject());
+    ASSERT_FALSE(shop->rowButtons().empty());
+    Tap(shop->rowButtons()[0].Get()->gameObject());
     board.game().StepSeconds(0.6f);
     ASSERT_EQ(Form(UIFormId::BuyMultiBoosterForm), nullptr);
+    auto* received = WaitFor<PurchaseSuccessForm>(UIFormId::PurchaseSuccessForm);
+    ASSERT_NE(received, nullptr);
+    Tap(received->okBtn()->gameObject());
+    board.game().StepSeconds(0.6f);
+    ASSERT_EQ(Form(UIFormId::PurchaseSuccessForm), nullptr);
     EXPECT_EQ(Save()->Gold(), 500 - bundle->price);
     Tap(button->boosterNode->gameObject());
     board.game().Step(5);
