@@ -183,13 +183,14 @@ TEST_F(LevelPurchases, AFailedLevelContinuedForDiamondsReportsTheRefusalTheBuyAn
     board.game().Step(5);
 
     const std::string lv = std::to_string(level);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{
-                           "play_level {\"level\":" + lv + "}",
-                           "no_gold_level {\"level\":" + std::to_string(Save()->Level()) + "}",
-                           "rec_buy {\"amount\":1,\"item\":\"Purchase10BubbleContinue\",\"price\":" +
-                               std::to_string(price) + "}",
-                           "finish_level {\"level\":" + lv + ",\"result\":\"quit\"}",
-                       }));
+    EXPECT_EQ(
+        Lines(),
+        (std::vector<std::string>{
+            "play_level {\"level\":" + lv + "}",
+            "no_gold_level {\"level\":" + std::to_string(Save()->Level()) + "}",
+            "rec_buy {\"amount\":1,\"item\":\"Purchase10BubbleContinue\",\"price\":" + std::to_string(price) + "}",
+            "finish_level {\"level\":" + lv + ",\"result\":\"quit\"}",
+        }));
 }
 
 TEST_F(LevelPurchases, ABoosterBoughtInTheLevelAndThenUsedReportsTheBuyAndTheUse) {
