@@ -5,6 +5,7 @@
 #include "frame/FrameEvents.h"
 #include "frame/GameEntry.h"
 #include "frame/TextId.h"
+#include "map/AchievementManager.h"
 #include "map/SidePanel.h"
 #include "platform/core/WallClock.h"
 #include "platform/templates/Template.h"
@@ -74,6 +75,13 @@ void MainForm::Refresh() {
     auto save = manager != nullptr ? manager->GetUserData() : nullptr;
     if (save == nullptr) {
         return;
+    }
+    manager->CheckVideoReward();
+    if (auto* achievements = AchievementManager::Instance()) {
+        achievements->Init();
+        if (!save->FacebookId().empty()) {
+            achievements->UpdateProgress(1, 1);
+        }
     }
     if (Engine::Label* level = m_levelText.Get()) {
         level->SetText(std::to_string(save->Level()));
