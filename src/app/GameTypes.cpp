@@ -40,8 +40,10 @@
 #include "map/QuitForm.h"
 #include "map/SettingPanel.h"
 #include "map/StoryForm.h"
+#include "map/SuperStreakForm.h"
 #include "map/SuperStreakFormState.h"
 #include "map/SuperStreakQuitForm.h"
+#include "map/SuperStreakStartForm.h"
 #include "map/SuperStreakStartFormState.h"
 #include "playerdata/AccountLoginFailForm.h"
 #include "playerdata/AccountLoginSuccessForm.h"
@@ -86,6 +88,8 @@ void RegisterForms() {
     RegisterForm<ForceUpdateFrom>("ForceUpdateFrom");
     RegisterForm<QuitForm>("QuitForm");
     RegisterForm<SuperStreakQuitForm>("SuperStreakQuitForm");
+    RegisterForm<SuperStreakStartForm>("SuperStreakStartForm");
+    RegisterForm<SuperStreakForm>("SuperStreakForm");
     RegisterForm<BuyMultiBoosterForm>("BuyMultiBoosterForm");
     RegisterForm<BuyBoosterForm>("BuyBoosterForm");
     RegisterForm<GMPWForm>("GMPWForm");

@@ -7,6 +7,7 @@
 #include "frame/TextId.h"
 #include "map/AchievementManager.h"
 #include "map/SidePanel.h"
+#include "map/SuperStreakManager.h"
 #include "platform/core/WallClock.h"
 #include "platform/templates/Template.h"
 #include "platform/ui/Button.h"
@@ -77,11 +78,15 @@ void MainForm::Refresh() {
         return;
     }
     manager->CheckVideoReward();
-    if (auto* achievements = AchievementManager::Instance()) {
+    if (auto* streak = SuperStreakManager::Instance()) {
+        streak->InitSuperStreak();
+    }
+    auto* achievements = AchievementManager::Instance();
+    if (achievements != nullptr) {
         achievements->Init();
-        if (!save->FacebookId().empty()) {
-            achievements->UpdateProgress(1, 1);
-        }
+    }
+    if (achievements != nullptr && !save->FacebookId().empty()) {
+        achievements->UpdateProgress(1, 1);
     }
     if (Engine::Label* level = m_levelText.Get()) {
         level->SetText(std::to_string(save->Level()));

@@ -118,7 +118,10 @@ public:
         Global::GameStatus = m_status;
         Global::IsRetry = m_retry;
         Global::GetVideoRewardBooster = m_video;
-        SuperStreakManager::Instance()->streakStatus = m_streak;
+        // The streak manager lives in the run's scene: after the run there is none to put back.
+        if (auto* streak = SuperStreakManager::Existing()) {
+            streak->streakStatus = m_streak;
+        }
         GameLogic::Instance()->FirstPass = m_firstPass;
     }
 
@@ -128,7 +131,7 @@ private:
     GameEndType m_status = Global::GameStatus;
     bool m_retry = Global::IsRetry;
     bool m_video = Global::GetVideoRewardBooster;
-    int m_streak = SuperStreakManager::Instance()->streakStatus;
+    int m_streak = SuperStreakManager::Existing() != nullptr ? SuperStreakManager::Existing()->streakStatus : 0;
     bool m_firstPass = GameLogic::Instance()->FirstPass;
 };
 
@@ -306,7 +309,7 @@ TEST(PopupStates, ConditionalStatesShowOnlyWhenTheirConditionsHold) {
          },
          138,
          [](const UserData&) { return SuperStreakManager::Instance()->streakStatus == 2; },
-         nullptr},
+         &FireEnd<SuperStreakStartFormCloseEventArgs>},
         {"streak waits at its start level",
          UIFormStateType::SuperStreakStartFormState,
          {},
@@ -326,7 +329,7 @@ TEST(PopupStates, ConditionalStatesShowOnlyWhenTheirConditionsHold) {
          },
          140,
          nullptr,
-         nullptr},
+         &FireEnd<SuperStreakFormCloseEventArgs>},
         {"streak progress after a won replay",
          UIFormStateType::SuperStreakFormState,
          {},
