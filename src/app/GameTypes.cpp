@@ -32,6 +32,7 @@
 #include "map/BuyBoosterForm.h"
 #include "map/BuyMultiBoosterForm.h"
 #include "map/ForceUpdateFrom.h"
+#include "map/LotteryForm.h"
 #include "map/LotteryFormState.h"
 #include "map/MainForm.h"
 #include "map/MainLockNodeState.h"
@@ -90,6 +91,7 @@ void RegisterForms() {
     RegisterForm<SuperStreakQuitForm>("SuperStreakQuitForm");
     RegisterForm<SuperStreakStartForm>("SuperStreakStartForm");
     RegisterForm<SuperStreakForm>("SuperStreakForm");
+    RegisterForm<LotteryForm>("LotteryForm");
     RegisterForm<BuyMultiBoosterForm>("BuyMultiBoosterForm");
     RegisterForm<BuyBoosterForm>("BuyBoosterForm");
     RegisterForm<GMPWForm>("GMPWForm");

@@ -12,6 +12,7 @@
 #include "platform/templates/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "playerdata/UserDataManager.h"
 #include "services/ads/GameAdManager.h"
 
 namespace Korvani::Plinthra {
@@ -36,6 +37,8 @@ void GameRetryForm::OnOpen(const std::any& userData) {
     FormBase::OnOpen(userData);
     m_closing = false;
     UIHelper::GetUpDlgInAction(m_aniNode.Get());
+    // A new day starts the day's video counters again.
+    UserDataManager::Instance()->CheckVideoReward();
 }
 
 void GameRetryForm::OnClose(bool isShutdown, const std::any& userData) {

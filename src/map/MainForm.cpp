@@ -96,4 +96,9 @@ void MainForm::Refresh() {
     }
 }
 
+Engine::Vec3 MainForm::GetResourceNode(int type) const {
+    const Engine::Label* counter = type == 2 ? m_goldText.Get() : nullptr;
+    return counter != nullptr ? counter->gameObject()->transform().position() : Engine::Vec3{};
+}
+
 } // namespace Korvani::Plinthra

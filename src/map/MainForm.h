@@ -3,6 +3,7 @@
 #pragma once
 
 #include "forms/FormBase.h"
+#include "platform/scene/Transform.h"
 
 #include <cstdint>
 
@@ -27,6 +28,8 @@ public:
     void OnClickGM();
     // Shows the save's level and diamonds again.
     void Refresh();
+    // Where prizes fly: the world position of the life counter (1) or the diamond counter (2), else zero.
+    [[nodiscard]] Engine::Vec3 GetResourceNode(int type) const;
 
     [[nodiscard]] int RefreshCount() const noexcept { return m_refreshes; }
     [[nodiscard]] int GMTapCount() const noexcept { return m_gmClickCount; }

@@ -16,6 +16,12 @@ public:
     void Clear() override {}
 };
 
+// The lottery's spins left today, or whether one can be had, changed.
+class RefreshLotteryNumEventArgs : public Framework::GameEventArgsOf<RefreshLotteryNumEventArgs> {
+public:
+    void Clear() override {}
+};
+
 // Asks the map to refresh its achievement display from the save.
 class MainFormRefreshAchievementEventArgs : public Framework::GameEventArgsOf<MainFormRefreshAchievementEventArgs> {
 public:

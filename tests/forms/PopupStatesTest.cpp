@@ -147,7 +147,7 @@ TEST(PopupStates, EveryStateEndsAndTheQueueMovesOn) {
         {UIFormStateType::TargetFormState, Make<TargetFormState>(), {}, nullptr},
         {UIFormStateType::GameRetryFormState, Make<GameRetryFormState>(), {}, &FireEnd<GameRetryFormCloseEventArgs>},
         {UIFormStateType::EnterFormState, Make<EnterFormState>(), 3, &FireEnd<EnterFormCloseEventArgs>},
-        {UIFormStateType::LotteryFormState, Make<LotteryFormState>(), {}, nullptr},
+        {UIFormStateType::LotteryFormState, Make<LotteryFormState>(), {}, &FireEnd<LotteryFormCloseEventArgs>},
         {UIFormStateType::ConnectFacebookFormState, Make<ConnectFacebookFormState>(), {}, nullptr},
         {UIFormStateType::ShowInterstitialAdState, Make<ShowInterstitialAdState>(), true, nullptr},
         {UIFormStateType::InitMoveBubblesUpState,
