@@ -29,6 +29,7 @@
 #include "levelscreens/TargetFormState.h"
 #include "levelscreens/TextTeachForm.h"
 #include "levelscreens/TextTeachFormState.h"
+#include "map/AchievementBoard.h"
 #include "map/BuyBoosterForm.h"
 #include "map/BuyMultiBoosterForm.h"
 #include "map/ForceUpdateFrom.h"
@@ -111,6 +112,10 @@ void RegisterComponents() {
     RegisterPlain<ButtonClickEvent>("ButtonClickEvent");
     RegisterPlain<GMUI>("GMUI");
     RegisterPlain<SettingPanel>("SettingPanel");
+    RegisterPlain<AchievementItemNode>("AchievementItemNode");
+    RegisterPlain<AchievementBoard>("AchievementBoard");
+    RegisterPlain<AchievementItem>("AchievementItem");
+    RegisterPlain<AchievementPanel>("AchievementPanel");
 }
 
 void RegisterStates() {

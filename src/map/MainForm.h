@@ -13,6 +13,7 @@ class Label;
 
 namespace Korvani::Plinthra {
 
+class AchievementBoard;
 class SidePanel;
 
 class MainForm : public FormBase {
@@ -35,11 +36,13 @@ public:
     [[nodiscard]] int GMTapCount() const noexcept { return m_gmClickCount; }
     [[nodiscard]] Engine::Label* levelText() const noexcept { return m_levelText.Get(); }
     [[nodiscard]] SidePanel* sidePanel() const noexcept { return m_sidePanel.Get(); }
+    [[nodiscard]] AchievementBoard* achievementBoard() const noexcept { return m_achievementBoard.Get(); }
 
 private:
     Engine::WeakRef<Engine::Label> m_levelText;
     Engine::WeakRef<Engine::Label> m_goldText;
     Engine::WeakRef<SidePanel> m_sidePanel;
+    Engine::WeakRef<AchievementBoard> m_achievementBoard;
     Framework::EventSubscriptions m_subscriptions;
     int m_gmClickCount = 0;
     std::int64_t m_gmStartMillis = 0;

@@ -60,6 +60,13 @@ public:
 
 namespace Korvani::Plinthra {
 
+// An achievement of `group` was claimed; its row in the list moves on.
+class AchievementRefreshEventArgs : public Framework::GameEventArgsOf<AchievementRefreshEventArgs> {
+public:
+    int group = 0;
+    void Clear() override {}
+};
+
 // A booster was bought in the booster shop: `configId` is its booster id.
 class BuyBoosterEventArgs : public Framework::GameEventArgsOf<BuyBoosterEventArgs> {
 public:

@@ -163,10 +163,8 @@ TEST(PopupStates, EveryStateEndsAndTheQueueMovesOn) {
          Make<MainRefreshUserPosState>(),
          {},
          &FireEnd<MainFormRefreshUserPosEndEventArgs>},
-        {UIFormStateType::MainRefreshAchievementState,
-         Make<MainRefreshAchievementState>(),
-         {},
-         &FireEnd<MainFormShowAchievementEndEventArgs>},
+        // The open map answers at once: no achievement waits for its toast.
+        {UIFormStateType::MainRefreshAchievementState, Make<MainRefreshAchievementState>(), {}, nullptr},
     };
 
     FormsWorld world;
@@ -188,6 +186,7 @@ TEST(PopupStates, EveryStateEndsAndTheQueueMovesOn) {
             ASSERT_NE(queue->CurrState(), nullptr);
             EXPECT_EQ(queue->CurrState()->GetUIFormStateType(), c.type);
             world.harness.Step(3);
+            ASSERT_NE(queue->CurrState(), nullptr) << "it waits for its event";
             EXPECT_EQ(queue->CurrState()->GetUIFormStateType(), c.type) << "it waits for its event";
             c.end();
         }
