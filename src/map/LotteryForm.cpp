@@ -181,6 +181,7 @@ void LotteryForm::OnClose(bool isShutdown, const std::any& userData) {
         m_claimMaskHeld = false;
         MaskForm::Hide();
     }
+    m_prizeRow.reset();
     Engine::Tweens::Kill(m_light.Get());
     FormBase::OnClose(isShutdown, userData);
     if (auto* events = Framework::Events()) {
@@ -395,9 +396,11 @@ void LotteryForm::Claim() {
     Engine::WeakRef<LotteryForm> self(this);
     const auto arrived = [self](int k, int last) {
         LotteryForm* form = self.Get();
-        if (form == nullptr || k != last) {
+        // A wheel closed meanwhile has already let go of its prize and its mask.
+        if (form == nullptr || k != last || !form->m_prizeRow.has_value()) {
             return;
         }
+        form->m_prizeRow.reset();
         if (auto* events = Framework::Events()) {
             events->Fire(form, UpdateLifeEventArgs::Acquire());
             events->Fire(form, UpdateGoldEventArgs::Acquire());

@@ -312,3 +312,22 @@ TEST_F(LotteryWheel, TheDialogsThatOfferVideosStartTheDaysCountersAgainOnANewDay
             board->game().StepUntil([&] { return UIExtension::GetUIForm(GameEntry::UI, c.form) == nullptr; }, 120));
     }
 }
+
+TEST_F(LotteryWheel, AWheelClosedWhileTurningStillPaysItsPrizeAndLowersTheMask) {
+    auto save = Save();
+    save->NumberOfLotteryUsedToday(0);
+    save->LotteryRewardVideoPlayTM(-1);
+    LotteryForm* form = Open();
+    ASSERT_NE(form, nullptr);
+    form->rotateBtn()->Invoke();
+    ASSERT_TRUE(board->game().StepUntil([&] { return form->canSpinNow(); }, 120));
+    const int masks = MaskForm::ShowCount();
+    form->Spin();
+    board->game().StepSeconds(2.0f);
+    ASSERT_TRUE(form->spinning());
+    UIExtension::CloseUIForm(GameEntry::UI, UIFormId::LotteryForm);
+    ASSERT_TRUE(Closed());
+    EXPECT_EQ(MaskForm::ShowCount(), masks);
+    EXPECT_EQ(save->NumberOfLotteryUsedToday(), 1);
+    EXPECT_TRUE(form->lastPrize().has_value());
+}
