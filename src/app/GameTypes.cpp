@@ -29,9 +29,11 @@
 #include "levelscreens/TargetFormState.h"
 #include "levelscreens/TextTeachForm.h"
 #include "levelscreens/TextTeachFormState.h"
+#include "map/AchievementBoard.h"
 #include "map/BuyBoosterForm.h"
 #include "map/BuyMultiBoosterForm.h"
 #include "map/ForceUpdateFrom.h"
+#include "map/LotteryForm.h"
 #include "map/LotteryFormState.h"
 #include "map/MainForm.h"
 #include "map/MainLockNodeState.h"
@@ -41,8 +43,10 @@
 #include "map/QuitForm.h"
 #include "map/SettingPanel.h"
 #include "map/StoryForm.h"
+#include "map/SuperStreakForm.h"
 #include "map/SuperStreakFormState.h"
 #include "map/SuperStreakQuitForm.h"
+#include "map/SuperStreakStartForm.h"
 #include "map/SuperStreakStartFormState.h"
 #include "playerdata/AccountLoginFailForm.h"
 #include "playerdata/AccountLoginSuccessForm.h"
@@ -88,6 +92,9 @@ void RegisterForms() {
     RegisterForm<ForceUpdateFrom>("ForceUpdateFrom");
     RegisterForm<QuitForm>("QuitForm");
     RegisterForm<SuperStreakQuitForm>("SuperStreakQuitForm");
+    RegisterForm<SuperStreakStartForm>("SuperStreakStartForm");
+    RegisterForm<SuperStreakForm>("SuperStreakForm");
+    RegisterForm<LotteryForm>("LotteryForm");
     RegisterForm<BuyMultiBoosterForm>("BuyMultiBoosterForm");
     RegisterForm<BuyBoosterForm>("BuyBoosterForm");
     RegisterForm<PurchaseSuccessForm>("PurchaseSuccessForm");
@@ -109,6 +116,10 @@ void RegisterComponents() {
     RegisterPlain<ButtonClickEvent>("ButtonClickEvent");
     RegisterPlain<GMUI>("GMUI");
     RegisterPlain<SettingPanel>("SettingPanel");
+    RegisterPlain<AchievementItemNode>("AchievementItemNode");
+    RegisterPlain<AchievementBoard>("AchievementBoard");
+    RegisterPlain<AchievementItem>("AchievementItem");
+    RegisterPlain<AchievementPanel>("AchievementPanel");
 }
 
 void RegisterStates() {

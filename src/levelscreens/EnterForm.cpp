@@ -12,6 +12,7 @@
 #include "platform/templates/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "playerdata/UserDataManager.h"
 
 namespace Korvani::Plinthra {
 
@@ -36,6 +37,8 @@ void EnterForm::OnOpen(const std::any& userData) {
     m_closing = false;
     m_level = 0;
     UIHelper::GetUpDlgInAction(m_aniNode.Get());
+    // A new day starts the day's video counters again.
+    UserDataManager::Instance()->CheckVideoReward();
     const DRLevel* const* row = std::any_cast<const DRLevel*>(&userData);
     if (row == nullptr || *row == nullptr) {
         DebugUtils::Log(DebugType::UI, "EnterForm opened without a level row");

@@ -5,7 +5,11 @@
 #include "frame/FrameEvents.h"
 #include "frame/GameEntry.h"
 #include "frame/TextId.h"
+#include "map/AchievementBoard.h"
+#include "map/AchievementManager.h"
+#include "map/MapEvents.h"
 #include "map/SidePanel.h"
+#include "map/SuperStreakManager.h"
 #include "platform/core/WallClock.h"
 #include "platform/templates/Template.h"
 #include "platform/ui/Button.h"
@@ -24,6 +28,8 @@ void MainForm::OnInit(const std::any& userData) {
         if (auto* gm = refs->Reference<Engine::Button>("gmButton")) {
             gm->AddListener([this] { OnClickGM(); });
         }
+        Engine::GameObject* safeArea = gameObject()->FindChild("SafeArea");
+        m_achievementBoard = AchievementBoard::Create(safeArea != nullptr ? safeArea : gameObject());
         if (auto* panel = refs->Reference("sidePanel")) {
             m_sidePanel =
                 panel->GetComponent<SidePanel>() ? panel->GetComponent<SidePanel>() : panel->AddComponent<SidePanel>();
@@ -39,6 +45,11 @@ void MainForm::OnOpen(const std::any& userData) {
     m_subscriptions.On<MainFormRefreshUserPosGMEventArgs>(
         [this](void*, MainFormRefreshUserPosGMEventArgs&) { Refresh(); });
     m_subscriptions.On<UpdateGoldEventArgs>([this](void*, UpdateGoldEventArgs&) { Refresh(); });
+    m_subscriptions.On<MainFormRefreshAchievementEventArgs>([this](void*, MainFormRefreshAchievementEventArgs&) {
+        if (AchievementBoard* board = m_achievementBoard.Get()) {
+            board->RefreshAchievement();
+        }
+    });
     m_subscriptions.On<MainFormSetLevelActivityEventArgs>([this](void*, MainFormSetLevelActivityEventArgs& e) {
         // Level buttons sit under the section objects "Element<level>".
         if (Engine::GameObject* section = gameObject()->FindChild("Map/Element" + std::to_string(e.level))) {
@@ -75,12 +86,28 @@ void MainForm::Refresh() {
     if (save == nullptr) {
         return;
     }
+    manager->CheckVideoReward();
+    if (auto* streak = SuperStreakManager::Instance()) {
+        streak->InitSuperStreak();
+    }
+    auto* achievements = AchievementManager::Instance();
+    if (achievements != nullptr) {
+        achievements->Init();
+    }
+    if (achievements != nullptr && !save->FacebookId().empty()) {
+        achievements->UpdateProgress(1, 1);
+    }
     if (Engine::Label* level = m_levelText.Get()) {
         level->SetText(std::to_string(save->Level()));
     }
     if (Engine::Label* gold = m_goldText.Get()) {
         gold->SetText(std::to_string(save->Gold()));
     }
+}
+
+Engine::Vec3 MainForm::GetResourceNode(int type) const {
+    const Engine::Label* counter = type == 2 ? m_goldText.Get() : nullptr;
+    return counter != nullptr ? counter->gameObject()->transform().position() : Engine::Vec3{};
 }
 
 } // namespace Korvani::Plinthra

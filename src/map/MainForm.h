@@ -3,6 +3,7 @@
 #pragma once
 
 #include "forms/FormBase.h"
+#include "platform/scene/Transform.h"
 
 #include <cstdint>
 
@@ -12,6 +13,7 @@ class Label;
 
 namespace Korvani::Plinthra {
 
+class AchievementBoard;
 class SidePanel;
 
 class MainForm : public FormBase {
@@ -27,16 +29,20 @@ public:
     void OnClickGM();
     // Shows the save's level and diamonds again.
     void Refresh();
+    // Where prizes fly: the world position of the life counter (1) or the diamond counter (2), else zero.
+    [[nodiscard]] Engine::Vec3 GetResourceNode(int type) const;
 
     [[nodiscard]] int RefreshCount() const noexcept { return m_refreshes; }
     [[nodiscard]] int GMTapCount() const noexcept { return m_gmClickCount; }
     [[nodiscard]] Engine::Label* levelText() const noexcept { return m_levelText.Get(); }
     [[nodiscard]] SidePanel* sidePanel() const noexcept { return m_sidePanel.Get(); }
+    [[nodiscard]] AchievementBoard* achievementBoard() const noexcept { return m_achievementBoard.Get(); }
 
 private:
     Engine::WeakRef<Engine::Label> m_levelText;
     Engine::WeakRef<Engine::Label> m_goldText;
     Engine::WeakRef<SidePanel> m_sidePanel;
+    Engine::WeakRef<AchievementBoard> m_achievementBoard;
     Framework::EventSubscriptions m_subscriptions;
     int m_gmClickCount = 0;
     std::int64_t m_gmStartMillis = 0;

@@ -16,6 +16,12 @@ public:
     void Clear() override {}
 };
 
+// The lottery's spins left today, or whether one can be had, changed.
+class RefreshLotteryNumEventArgs : public Framework::GameEventArgsOf<RefreshLotteryNumEventArgs> {
+public:
+    void Clear() override {}
+};
+
 // Asks the map to refresh its achievement display from the save.
 class MainFormRefreshAchievementEventArgs : public Framework::GameEventArgsOf<MainFormRefreshAchievementEventArgs> {
 public:
@@ -53,6 +59,13 @@ public:
 };
 
 namespace Korvani::Plinthra {
+
+// An achievement of `group` was claimed; its row in the list moves on.
+class AchievementRefreshEventArgs : public Framework::GameEventArgsOf<AchievementRefreshEventArgs> {
+public:
+    int group = 0;
+    void Clear() override {}
+};
 
 // A booster was bought in the booster shop: `configId` is its booster id.
 class BuyBoosterEventArgs : public Framework::GameEventArgsOf<BuyBoosterEventArgs> {

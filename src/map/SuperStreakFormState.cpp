@@ -11,7 +11,8 @@ namespace Korvani::Plinthra {
 void SuperStreakFormState::Enter(const std::any& /*userData*/) {
     subscriptions.On<SuperStreakFormCloseEventArgs>([this](void*, SuperStreakFormCloseEventArgs&) { Exit(); });
     const bool wonReplay = Global::GameStatus == GameEndType::GameWin && !GameLogic::Instance()->FirstPass;
-    if (wonReplay || SuperStreakManager::Instance()->streakStatus != 2 || !OpenForm(UIFormId::SuperStreakForm, false)) {
+    if (wonReplay || SuperStreakManager::Instance()->Status() != SuperStreakState::InSuperStreak ||
+        !OpenForm(UIFormId::SuperStreakForm, false)) {
         Exit();
     }
 }

@@ -13,12 +13,13 @@ void SuperStreakStartFormState::Enter(const std::any& /*userData*/) {
         [this](void*, SuperStreakStartFormCloseEventArgs&) { Exit(); });
     SuperStreakManager* streak = SuperStreakManager::Instance();
     auto save = UserDataManager::Instance()->GetUserData();
-    if (streak->streakStatus != 1 || save == nullptr || save->Level() < Config::SUPER_STREAK_START_LEVEL + 1) {
+    if (streak->Status() != SuperStreakState::StartSuperStreak || save == nullptr ||
+        save->Level() < Config::SUPER_STREAK_START_LEVEL + 1) {
         Exit();
         return;
     }
     // The event runs from here on, whether or not its notice can be shown.
-    streak->streakStatus = 2;
+    streak->Status(SuperStreakState::InSuperStreak);
     if (!OpenForm(UIFormId::SuperStreakStartForm)) {
         Exit();
     }

@@ -82,7 +82,7 @@ TEST(FormManager, GroupLookupAndUnknownIds) {
     EXPECT_EQ(UIExtension::GetUIForm(ui, UIFormId::DialogForm, "Tip"), nullptr) << "open, but in another group";
     EXPECT_EQ(UIExtension::GetUIForm(ui, UIFormId::DialogForm, "NoSuchGroup"), nullptr);
     EXPECT_FALSE(UIExtension::OpenUIForm(ui, 99).has_value()) << "no row";
-    EXPECT_FALSE(UIExtension::OpenUIForm(ui, UIFormId::LotteryForm).has_value()) << "no template shipped";
+    EXPECT_FALSE(UIExtension::OpenUIForm(ui, UIFormId::InviteFriendForm).has_value()) << "no template shipped";
 }
 
 TEST(FormManager, PauseCoveredHidesTheFormBelowUntilTheTopOneCloses) {

@@ -118,7 +118,10 @@ public:
         Global::GameStatus = m_status;
         Global::IsRetry = m_retry;
         Global::GetVideoRewardBooster = m_video;
-        SuperStreakManager::Instance()->streakStatus = m_streak;
+        // The streak manager lives in the run's scene: after the run there is none to put back.
+        if (auto* streak = SuperStreakManager::Existing()) {
+            streak->streakStatus = m_streak;
+        }
         GameLogic::Instance()->FirstPass = m_firstPass;
     }
 
@@ -128,7 +131,7 @@ private:
     GameEndType m_status = Global::GameStatus;
     bool m_retry = Global::IsRetry;
     bool m_video = Global::GetVideoRewardBooster;
-    int m_streak = SuperStreakManager::Instance()->streakStatus;
+    int m_streak = SuperStreakManager::Existing() != nullptr ? SuperStreakManager::Existing()->streakStatus : 0;
     bool m_firstPass = GameLogic::Instance()->FirstPass;
 };
 
@@ -144,7 +147,7 @@ TEST(PopupStates, EveryStateEndsAndTheQueueMovesOn) {
         {UIFormStateType::TargetFormState, Make<TargetFormState>(), {}, nullptr},
         {UIFormStateType::GameRetryFormState, Make<GameRetryFormState>(), {}, &FireEnd<GameRetryFormCloseEventArgs>},
         {UIFormStateType::EnterFormState, Make<EnterFormState>(), 3, &FireEnd<EnterFormCloseEventArgs>},
-        {UIFormStateType::LotteryFormState, Make<LotteryFormState>(), {}, nullptr},
+        {UIFormStateType::LotteryFormState, Make<LotteryFormState>(), {}, &FireEnd<LotteryFormCloseEventArgs>},
         {UIFormStateType::ConnectFacebookFormState, Make<ConnectFacebookFormState>(), {}, nullptr},
         {UIFormStateType::ShowInterstitialAdState, Make<ShowInterstitialAdState>(), true, nullptr},
         {UIFormStateType::InitMoveBubblesUpState,
@@ -160,10 +163,8 @@ TEST(PopupStates, EveryStateEndsAndTheQueueMovesOn) {
          Make<MainRefreshUserPosState>(),
          {},
          &FireEnd<MainFormRefreshUserPosEndEventArgs>},
-        {UIFormStateType::MainRefreshAchievementState,
-         Make<MainRefreshAchievementState>(),
-         {},
-         &FireEnd<MainFormShowAchievementEndEventArgs>},
+        // The open map answers at once: no achievement waits for its toast.
+        {UIFormStateType::MainRefreshAchievementState, Make<MainRefreshAchievementState>(), {}, nullptr},
     };
 
     FormsWorld world;
@@ -185,6 +186,7 @@ TEST(PopupStates, EveryStateEndsAndTheQueueMovesOn) {
             ASSERT_NE(queue->CurrState(), nullptr);
             EXPECT_EQ(queue->CurrState()->GetUIFormStateType(), c.type);
             world.harness.Step(3);
+            ASSERT_NE(queue->CurrState(), nullptr) << "it waits for its event";
             EXPECT_EQ(queue->CurrState()->GetUIFormStateType(), c.type) << "it waits for its event";
             c.end();
         }
@@ -306,7 +308,7 @@ TEST(PopupStates, ConditionalStatesShowOnlyWhenTheirConditionsHold) {
          },
          138,
          [](const UserData&) { return SuperStreakManager::Instance()->streakStatus == 2; },
-         nullptr},
+         &FireEnd<SuperStreakStartFormCloseEventArgs>},
         {"streak waits at its start level",
          UIFormStateType::SuperStreakStartFormState,
          {},
@@ -326,7 +328,7 @@ TEST(PopupStates, ConditionalStatesShowOnlyWhenTheirConditionsHold) {
          },
          140,
          nullptr,
-         nullptr},
+         &FireEnd<SuperStreakFormCloseEventArgs>},
         {"streak progress after a won replay",
          UIFormStateType::SuperStreakFormState,
          {},

@@ -44,11 +44,12 @@ struct BoardHarness::Art {
     std::map<std::string, Engine::SpritePtr, std::less<>> made;
 };
 
-BoardHarness::BoardHarness(BoardHarnessOptions options) : m_options(options) {
+BoardHarness::BoardHarness(BoardHarnessOptions options, std::filesystem::path dataDir) : m_options(options) {
     HarnessOptions h;
     h.render = m_options.render;
     h.quietLog = m_options.quietLog;
     h.fixedDelta = m_options.fixedDelta;
+    h.dataDir = std::move(dataDir);
     m_game = std::make_unique<GameHarness>(h);
     if (m_options.render && m_game->runtime().renderer() != nullptr) {
         m_art = std::make_unique<Art>();

@@ -40,7 +40,8 @@ struct BoardHarnessOptions {
 
 class BoardHarness {
 public:
-    explicit BoardHarness(BoardHarnessOptions options = {});
+    // A given `dataDir` is kept afterwards, so a second harness on it plays a restart.
+    explicit BoardHarness(BoardHarnessOptions options = {}, std::filesystem::path dataDir = {});
     ~BoardHarness();
     BoardHarness(const BoardHarness&) = delete;
     BoardHarness& operator=(const BoardHarness&) = delete;
