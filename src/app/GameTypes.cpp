@@ -52,6 +52,7 @@
 #include "playerdata/LoginForm.h"
 #include "services/ads/ShowInterstitialAdState.h"
 #include "services/ads/WatchVideoFormState.h"
+#include "services/social/ConnectFacebookForm.h"
 #include "services/social/ConnectFacebookFormState.h"
 #include "services/social/FacebookConnectingForm.h"
 
@@ -94,6 +95,7 @@ void RegisterForms() {
     RegisterForm<AccountLoginFailForm>("AccountLoginFailForm");
     RegisterForm<GoogleConnectingForm>("GoogleConnectingForm");
     RegisterForm<FacebookConnectingForm>("FacebookConnectingForm");
+    RegisterForm<ConnectFacebookForm>("ConnectFacebookForm");
     RegisterForm<DelAccountForm>("DelAccountForm");
     RegisterForm<DelAccountTipsForm>("DelAccountTipsForm");
     RegisterForm<DelAccountInProcessForm>("DelAccountInProcessForm");
