@@ -55,6 +55,7 @@
 #include "services/social/ConnectFacebookForm.h"
 #include "services/social/ConnectFacebookFormState.h"
 #include "services/social/FacebookConnectingForm.h"
+#include "services/social/SocialPanel.h"
 
 #include <memory>
 
@@ -107,6 +108,8 @@ void RegisterComponents() {
     RegisterPlain<ButtonClickEvent>("ButtonClickEvent");
     RegisterPlain<GMUI>("GMUI");
     RegisterPlain<SettingPanel>("SettingPanel");
+    RegisterPlain<SocialPanel>("SocialPanel");
+    RegisterPlain<MessageSocialProfile>("MessageSocialProfile");
 }
 
 void RegisterStates() {
