@@ -378,6 +378,36 @@ TEST_F(SocialSession, SubmissionsSendTheirGetLinesAndCheckTheReply) {
     ExpectNothingFromRepliesLogged();
 }
 
+TEST_F(SocialSession, AnOlderGiveUpNeverStopsANewerFriendsLevelRequest) {
+    ScriptFriends();
+    LogIn();
+    server->Clear();
+    server->SetFriendLevel("101", 30);
+    server->SetRankingDelay(std::chrono::milliseconds(1000));
+    // Game time follows real time here, so the server's delay and the give-ups meet as on a phone.
+    const auto runFor = [&](double seconds) {
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+        while (std::chrono::steady_clock::now() < until) {
+            world->harness.Step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+    };
+    Facebook()->GetFriendsLevel();
+    runFor(1.4);
+    Facebook()->GetFriendsLevel();
+    ASSERT_TRUE(Settle([] { return Facebook()->FriendsLevelDone(); }, 4000)) << "the newer request was answered";
+    EXPECT_EQ(Facebook()->FriendsData().at("101").at("level"), "30");
+
+    // Alone, a request slower than its give-up is abandoned and its answer ignored.
+    server->SetFriendLevel("101", 31);
+    server->SetRankingDelay(std::chrono::milliseconds(3500));
+    Facebook()->GetFriendsLevel();
+    runFor(4.5);
+    EXPECT_FALSE(Facebook()->FriendsLevelDone());
+    EXPECT_EQ(Facebook()->FriendsData().at("101").at("level"), "30");
+}
+
 TEST_F(SocialSession, TheNetworksScreensPauseTheGameButNeverFreezeIt) {
     ScriptFriends();
     auto& hide = social->script()->hideGame;

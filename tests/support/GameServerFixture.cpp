@@ -35,9 +35,18 @@ GameServerFixture::GameServerFixture() {
     for (Route route : {Route::Check, Route::Fetch, Route::Upload, Route::Delete, Route::Undelete}) {
         Register(route, Mode::Normal);
     }
+    RegisterRanking({});
+}
+
+void GameServerFixture::RegisterRanking(std::chrono::milliseconds delay) {
     for (const std::string& path : {SubmitLevelRoute(), SubmitScoreRoute(), FriendsLevelRoute()}) {
-        m_server.Get(path, [this, path](const RecordedRequest& request) { return AnswerRanking(path, request); });
+        m_server.Get(
+            path, [this, path](const RecordedRequest& request) { return AnswerRanking(path, request); }, delay);
     }
+}
+
+void GameServerFixture::SetRankingDelay(std::chrono::milliseconds delay) {
+    RegisterRanking(delay);
 }
 
 std::string GameServerFixture::SubmitLevelRoute() {
@@ -227,6 +236,7 @@ void GameServerFixture::Clear() {
     for (Route route : {Route::Check, Route::Fetch, Route::Upload, Route::Delete, Route::Undelete}) {
         Register(route, Mode::Normal);
     }
+    RegisterRanking({});
     std::lock_guard lock(m_lock);
     m_saves.clear();
     m_deleted.clear();

@@ -6,6 +6,7 @@
 
 #include "support/TestHttpsServer.h"
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -48,6 +49,8 @@ public:
     // A raw reply replaces the answer of that path (its path without the query) until cleared.
     void SetFriendLevel(const std::string& id, int level);
     void SetRankingReply(const std::string& path, std::optional<std::string> body);
+    // The ranking's paths answer this much later (none by default; Clear() takes it back).
+    void SetRankingDelay(std::chrono::milliseconds delay);
     [[nodiscard]] std::vector<RecordedRequest> RankingRequests(const std::string& path) const;
     // NetworkConfig's ranking addresses without their queries.
     [[nodiscard]] static std::string SubmitLevelRoute();
@@ -71,6 +74,7 @@ private:
     void Register(Route route, Mode mode);
     Reply Answer(Route route, const RecordedRequest& request);
     Reply AnswerRanking(const std::string& path, const RecordedRequest& request);
+    void RegisterRanking(std::chrono::milliseconds delay);
 
     TestHttpsServer m_server;
     mutable std::mutex m_lock;
