@@ -55,6 +55,7 @@
 #include "services/social/ConnectFacebookForm.h"
 #include "services/social/ConnectFacebookFormState.h"
 #include "services/social/FacebookConnectingForm.h"
+#include "services/social/MessagePanel.h"
 #include "services/social/SocialPanel.h"
 
 #include <memory>
@@ -110,6 +111,8 @@ void RegisterComponents() {
     RegisterPlain<SettingPanel>("SettingPanel");
     RegisterPlain<SocialPanel>("SocialPanel");
     RegisterPlain<MessageSocialProfile>("MessageSocialProfile");
+    RegisterPlain<MessagePanel>("MessagePanel");
+    RegisterPlain<MessageProfile>("MessageProfile");
 }
 
 void RegisterStates() {

@@ -25,6 +25,7 @@
 #include "playerdata/UserDataManager.h"
 #include "services/social/ConnectFacebookFormState.h"
 #include "services/social/KVFacebookHelper.h"
+#include "services/social/MessagePanel.h"
 #include "services/social/SocialPanel.h"
 #include "support/GameServerFixture.h"
 
@@ -376,6 +377,120 @@ TEST_F(SocialSession, SubmissionsSendTheirGetLinesAndCheckTheReply) {
         }
     }
     ExpectNothingFromRepliesLogged();
+}
+
+std::string Request(const char* app, const char* from, const char* to, const char* id, const char* message,
+                    const char* data) {
+    std::string r = R"({"application":{"id":")" + std::string(app) + R"("},"from":{"id":")" + from +
+                    R"("},"to":{"id":")" + to + R"("},"id":")" + id + R"(","message":")" + message + "\"";
+    if (data != nullptr) {
+        r += R"(,"data":")" + std::string(data) + "\"";
+    }
+    return r + "}";
+}
+
+TEST_F(SocialSession, LifeRequestsAreFiledShownTakenAndSentBack) {
+    ScriptFriends();
+    const std::string requests = R"({"data":[)" + Request("test-app", "101", "9001", "5001", "", "SendLife") + "," +
+                                 Request("test-app", "101", "9001", "5002", "", "SendLife") + "," +
+                                 Request("test-app", "101", "9001", "5003", "", "AskLife") + "," +
+                                 Request("test-app", "555", "9001", "5004", "", "SendLife") + "," +
+                                 Request("other-app", "102", "9001", "5005", "", "SendLife") + "," +
+                                 Request("test-app", "102", "8888", "5006", "", "SendLife") + "," +
+                                 Request("test-app", "102", "9001", "5007", "Give you a Life !", nullptr) + "," +
+                                 Request("test-app", "102", "9001", "5008", "hello", nullptr) + "," +
+                                 Request("test-app", "../x", "9001", "5009", "", "SendLife") + "," +
+                                 R"("not a request"]})";
+    social->script()->Reply(KVFacebookHelper::kRequestsPath, requests);
+    LogIn();
+    using Messages = KVFacebookHelper::Messages;
+    EXPECT_EQ(Facebook()->SendLifeMessages(), (Messages{{"101", "5001"}, {"102", "5007"}}));
+    EXPECT_EQ(Facebook()->AskLifeMessages(), (Messages{{"101", "5003"}}));
+    const auto deletions = [&] {
+        std::vector<std::string> paths;
+        for (const auto& [method, path] : social->script()->graphCalls) {
+            if (method == Engine::GraphMethod::Delete) {
+                paths.push_back(path);
+            }
+        }
+        return paths;
+    };
+    EXPECT_EQ(deletions(), (std::vector<std::string>{"/5002", "/5004"}))
+        << "a second life from one friend and a stranger's are deleted; other apps', others' and unreadable ones stay";
+
+    FormsWorld::UI()->CloseAllLoadedUIForms();
+    MessagePanel* panel = MessagePanel::Create(nullptr);
+    ASSERT_NE(panel, nullptr);
+    panel->Refresh();
+    world->harness.Step(1);
+    auto rows = panel->Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0]->messageText()->text, "Ann sent you a life!");
+    EXPECT_EQ(rows[0]->buttonText()->text, "Accept");
+    EXPECT_EQ(rows[1]->messageText()->text, "Bob sent you a life!");
+    EXPECT_EQ(rows[2]->messageText()->text, "Ann asks you for a life.");
+    EXPECT_EQ(rows[2]->buttonText()->text, "Send");
+    world->harness.Step(40);
+    EXPECT_TRUE(world->harness.runtime().SaveScreenshot("social-messages.png"));
+
+    // Lives full: the life stays offered.
+    Save()->Life(5);
+    rows[0]->button()->Invoke();
+    world->harness.Step(2);
+    EXPECT_EQ(AccountDialogs::Requests().back().userData, "100236");
+    EXPECT_EQ(panel->Rows().size(), 3u);
+    EXPECT_EQ(deletions().size(), 2u);
+    // Four of five: one more, and only then the request goes.
+    Save()->Life(4);
+    rows[0]->button()->Invoke();
+    world->harness.Step(2);
+    EXPECT_EQ(Save()->Life(), 5);
+    EXPECT_EQ(deletions().back(), "/5001");
+    EXPECT_EQ(Facebook()->SendLifeMessages(), (Messages{{"102", "5007"}}));
+    rows = panel->Rows();
+    ASSERT_EQ(rows.size(), 2u);
+
+    // Sending a life back: cancelled keeps the row, an error tells the player, a sent one removes it.
+    auto& replies = social->script()->appRequestReplies;
+    replies.push_back({R"({"cancelled":"true"})", ""});
+    replies.push_back({"", "network down"});
+    replies.push_back({R"({"request":"77","to":["101"]})", ""});
+    MessageProfile* ask = rows[1];
+    ask->button()->Invoke();
+    world->harness.Step(3);
+    EXPECT_EQ(panel->Rows().size(), 2u);
+    ask->button()->Invoke();
+    world->harness.Step(3);
+    EXPECT_EQ(AccountDialogs::Requests().back().userData, "100204");
+    EXPECT_EQ(panel->Rows().size(), 2u);
+    ask->button()->Invoke();
+    world->harness.Step(3);
+    EXPECT_EQ(panel->Rows().size(), 1u);
+    EXPECT_TRUE(Facebook()->AskLifeMessages().empty());
+    EXPECT_EQ(deletions().back(), "/5003");
+    const auto& sent = social->script()->appRequests;
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent.back().to, std::vector<std::string>{"101"});
+    EXPECT_EQ(sent.back().data, "SendLife");
+    EXPECT_EQ(sent.back().message, "Here's a life for you!");
+    ExpectNothingFromRepliesLogged();
+    Engine::GameObject::Destroy(panel->gameObject());
+}
+
+TEST_F(SocialSession, SendAllSendsOneRequestToEveryFriendOnTheBoard) {
+    ScriptFriends();
+    LogIn();
+    SocialPanel* panel = SocialPanel::Create(nullptr);
+    ASSERT_NE(panel, nullptr);
+    panel->Refresh();
+    social->script()->appRequestReplies.push_back({R"({"request":"78"})", ""});
+    panel->SendAllFriendsLifeBtnClicked();
+    world->harness.Step(3);
+    const auto& sent = social->script()->appRequests;
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].to, (std::vector<std::string>{"101", "102"})) << "the player is left out";
+    EXPECT_EQ(sent[0].data, "SendLife");
+    Engine::GameObject::Destroy(panel->gameObject());
 }
 
 TEST_F(SocialSession, AnOlderGiveUpNeverStopsANewerFriendsLevelRequest) {

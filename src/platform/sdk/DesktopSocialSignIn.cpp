@@ -105,7 +105,10 @@ void DesktopSocialSignIn::LogOut() {
 void DesktopSocialSignIn::Graph(const std::string& path, GraphMethod method, GraphCallback callback) {
     LaterFrame::Post([state = m_state, path, method, done = std::move(callback)] {
         GraphResult result;
-        const std::string route = path.substr(0, path.find('?'));
+        std::string route = path.substr(0, path.find('?'));
+        if (!route.empty() && route.front() == '/') {
+            route.erase(0, 1);
+        }
         if (!state->loggedIn) {
             result.error = "not logged in";
         } else if (method == GraphMethod::Delete) {

@@ -6,6 +6,7 @@
 #include "frame/NetworkConfig.h"
 #include "frame/TestConfig.h"
 #include "frame/UIFormId.h"
+#include "frame/UtilityToolsComponent.h"
 #include "frame/Utils.h"
 #include "platform/core/Time.h"
 #include "platform/framework/GameEvent.h"
@@ -302,6 +303,7 @@ void KVFacebookHelper::OnFriends(const Engine::GraphResult& result) {
     DebugUtils::Log(DebugType::Facebook, "friends: " + std::to_string(friendsId.size()) + " read, " +
                                              std::to_string(skipped) + " without a usable id skipped");
     Fire<GetMyFriendDataEventArgs>(this);
+    GetAllRequests();
     GetFriendsLevel();
     m_sdk->Graph(NetworkConfig::GetInvitableFriendsAddress, Engine::GraphMethod::Get,
                  [self = Engine::WeakRef<KVFacebookHelper>(this)](const Engine::GraphResult& r) {
@@ -544,6 +546,8 @@ void KVFacebookHelper::ClearAllFacebookData() {
     sortedFriendsData.clear();
     friendsId.clear();
     invitableFriendsData.clear();
+    sendLifeMessages.clear();
+    askLifeMessages.clear();
     m_friendsLevelRequest.Cancel();
     if (auto* levels = Korvani::Plinthra::LevelManager::Existing()) {
         levels->RankData().clear();
@@ -561,4 +565,130 @@ void KVFacebookHelper::OnDestroy() {
     if (g_instance == this) {
         g_instance = nullptr;
     }
+}
+
+void KVFacebookHelper::SendRequest(const std::vector<std::string>& friendIDs, Engine::AppRequest request,
+                                   AppRequestCallback callback) {
+    for (const std::string& id : friendIDs) {
+        if (SocialReplies::IsSocialId(id)) {
+            request.to.push_back(id);
+        }
+    }
+    m_sdk->SendAppRequest(request, [self = Engine::WeakRef<KVFacebookHelper>(this),
+                                    done = std::move(callback)](const Engine::AppRequestResult& result) {
+        if (self.Get() != nullptr && done) {
+            done(result);
+        }
+    });
+}
+
+void KVFacebookHelper::AskLife(const std::vector<std::string>& friendIDs, AppRequestCallback callback) {
+    SendRequest(
+        friendIDs,
+        {.message = Korvani::Plinthra::UtilityToolsComponent::ReadLanguageconfig(kAskLifeText), .data = kAskLifeData},
+        std::move(callback));
+}
+
+void KVFacebookHelper::SendLife(const std::vector<std::string>& friendIDs, AppRequestCallback callback) {
+    SendRequest(
+        friendIDs,
+        {.message = Korvani::Plinthra::UtilityToolsComponent::ReadLanguageconfig(kSendLifeText), .data = kSendLifeData},
+        std::move(callback));
+}
+
+void KVFacebookHelper::Invite(const std::vector<std::string>& friendIDs, AppRequestCallback callback) {
+    DebugUtils::Log(DebugType::Facebook, "InviteFriend | InviteFriend: " + std::to_string(friendIDs.size()));
+    SendRequest(friendIDs, {.message = "Invite Friend", .title = "Invite Friend "}, std::move(callback));
+}
+
+void KVFacebookHelper::GetAllRequests() {
+    DebugUtils::Log(DebugType::Facebook, "Retrieving apprequests");
+    m_sdk->Graph(kRequestsPath, Engine::GraphMethod::Get,
+                 [self = Engine::WeakRef<KVFacebookHelper>(this)](const Engine::GraphResult& r) {
+                     if (auto* helper = self.Get()) {
+                         helper->ReadMessageFromRequests(r);
+                     }
+                 });
+}
+
+std::string KVFacebookHelper::RequestIdOf(const Messages& list, const std::string& friendId) {
+    const auto found =
+        std::find_if(list.begin(), list.end(), [&friendId](const auto& entry) { return entry.first == friendId; });
+    return found != list.end() ? found->second : std::string();
+}
+
+void KVFacebookHelper::ReadMessageFromRequests(const Engine::GraphResult& result) {
+    DebugUtils::Log(DebugType::Facebook, "App requests retrieved!");
+    if (!result.error.empty()) {
+        DebugUtils::Log(DebugType::Facebook, "Retrieve error!");
+        return;
+    }
+    if (result.rawText.empty()) {
+        DebugUtils::Log(DebugType::Facebook, "App requests info is empty!");
+        return;
+    }
+    sendLifeMessages.clear();
+    askLifeMessages.clear();
+    const auto read = SocialReplies::ParseAppRequests(result.rawText);
+    if (!read) {
+        DebugUtils::Log(DebugType::Facebook, "App requests info is no Data !     ");
+        return;
+    }
+    if (read->unreadable > 0) {
+        // Left on the network: nothing is deleted that could not be read.
+        DebugUtils::Log(DebugType::Facebook,
+                        "app requests skipped, their ids unreadable: " + std::to_string(read->unreadable));
+    }
+    const std::string appId = m_sdk->AppId();
+    const std::string me = m_sdk->UserId();
+    int deleted = 0;
+    for (const auto& request : read->requests) {
+        if (request.appId != appId || request.to != me) {
+            continue;
+        }
+        Messages* list = nullptr;
+        if (request.message == "Give you a Life !" || request.data == kSendLifeData) {
+            list = &sendLifeMessages;
+        } else if (request.message == "Give me a Life !" || request.data == kAskLifeData) {
+            list = &askLifeMessages;
+        } else {
+            continue;
+        }
+        if (RequestIdOf(*list, request.from).empty()) {
+            if (friendsData.count(request.from) != 0) {
+                list->emplace_back(request.from, request.id);
+            } else {
+                ++deleted;
+                DeleteRequest(request.id);
+            }
+        } else if (std::none_of(list->begin(), list->end(),
+                                [&request](const auto& entry) { return entry.second == request.id; })) {
+            ++deleted;
+            DeleteRequest(request.id);
+        }
+    }
+    DebugUtils::Log(DebugType::Facebook, "app requests: " + std::to_string(sendLifeMessages.size()) + " lives, " +
+                                             std::to_string(askLifeMessages.size()) + " asks, " +
+                                             std::to_string(deleted) + " deleted");
+    Fire<MainFormRefreshMessageEventArgs>(this);
+}
+
+void KVFacebookHelper::DeleteRequest(const std::string& requestId) {
+    if (!SocialReplies::IsSocialId(requestId)) {
+        DebugUtils::LogError(DebugType::Facebook, "a request id that is not one was not deleted");
+        return;
+    }
+    m_sdk->Graph("/" + requestId, Engine::GraphMethod::Delete, {});
+}
+
+void KVFacebookHelper::RemoveMessage(const std::string& friendId, bool send) {
+    Messages& list = send ? sendLifeMessages : askLifeMessages;
+    const std::string requestId = RequestIdOf(list, friendId);
+    if (requestId.empty()) {
+        return;
+    }
+    DeleteRequest(requestId);
+    list.erase(std::remove_if(list.begin(), list.end(), [&friendId](const auto& e) { return e.first == friendId; }),
+               list.end());
+    Fire<MainFormRefreshMessageEventArgs>(this);
 }

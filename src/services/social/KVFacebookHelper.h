@@ -79,6 +79,30 @@ public:
     [[nodiscard]] std::string GetPlayerName(const std::string& id) const;
     [[nodiscard]] std::string GetPlayerHead(const std::string& id) const;
 
+    // Incoming life requests, sender id to request id, in the order they were filed.
+    using Messages = std::vector<std::pair<std::string, std::string>>;
+    using AppRequestCallback = std::function<void(const Engine::AppRequestResult&)>;
+    static constexpr const char* kRequestsPath = "/me/apprequests";
+    static constexpr const char* kAskLifeData = "AskLife";
+    static constexpr const char* kSendLifeData = "SendLife";
+    static constexpr int kAskLifeText = 100219;
+    static constexpr int kSendLifeText = 100224;
+
+    // App requests to the given friends; ids that are not social ids are left out.
+    void AskLife(const std::vector<std::string>& friendIDs, AppRequestCallback callback);
+    void SendLife(const std::vector<std::string>& friendIDs, AppRequestCallback callback);
+    void Invite(const std::vector<std::string>& friendIDs, AppRequestCallback callback);
+    // Reads the incoming requests and files them (ReadMessageFromRequests).
+    void GetAllRequests();
+    void ReadMessageFromRequests(const Engine::GraphResult& result);
+    // Deletes a request on the network; an id that is not a request id is refused.
+    void DeleteRequest(const std::string& requestId);
+    // Drops the sender's entry from its list (after the request was dealt with) and tells the listeners.
+    void RemoveMessage(const std::string& friendId, bool send);
+    [[nodiscard]] const Messages& SendLifeMessages() const noexcept { return sendLifeMessages; }
+    [[nodiscard]] const Messages& AskLifeMessages() const noexcept { return askLifeMessages; }
+    [[nodiscard]] static std::string RequestIdOf(const Messages& list, const std::string& friendId);
+
     [[nodiscard]] bool ShowConnectTip() const noexcept { return showConnectTip; }
     void ShowConnectTip(bool shown) noexcept { showConnectTip = shown; }
 
@@ -107,6 +131,8 @@ private:
     void OnFriends(const Engine::GraphResult& result);
     void OnInvitableFriends(const Engine::GraphResult& result);
     void StoreFriendsLevel(const std::string& reply);
+    void SendRequest(const std::vector<std::string>& friendIDs, Engine::AppRequest request,
+                     AppRequestCallback callback);
     void Submit(Engine::HttpHandle& slot, std::string url, const char* what);
     [[nodiscard]] std::string FriendsIdList() const;
     [[nodiscard]] bool LoggedInQuietly() const { return _initFinished && m_sdk->IsLoggedIn(); }
@@ -123,6 +149,8 @@ private:
     std::map<std::string, Profile> friendsData;
     std::map<std::string, Profile> invitableFriendsData;
     SortedFriends sortedFriendsData;
+    Messages sendLifeMessages;
+    Messages askLifeMessages;
 
     std::shared_ptr<Engine::ISocialSignIn> m_sdk;
     // Counts logins, so the answer of one that was given up is told apart from a newer one's.

@@ -1,6 +1,7 @@
 #include "services/social/SocialPanel.h"
 
 #include "forms/AssetKeyLoadHelper.h"
+#include "forms/MaskForm.h"
 #include "forms/UIExpand.h"
 #include "forms/UIHelper.h"
 #include "frame/DebugUtils.h"
@@ -13,7 +14,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "playerdata/UserDataManager.h"
+#include "services/analytics/DataAnalyticsStaticBaseClass.h"
 #include "services/social/KVFacebookHelper.h"
+#include "services/social/SocialReplies.h"
 
 #include <memory>
 
@@ -105,9 +108,31 @@ void SocialPanel::Bind() {
     m_sendAllFriendsLifeBtn = refs->Reference<Engine::Button>("sendAllFriendsLifeBtn");
     UIExpand::SetLocalizationText(refs->Reference<Engine::Label>("sendAllFriendsLifeBtnText"), kSendAllText);
     if (Engine::Button* sendAll = m_sendAllFriendsLifeBtn.Get()) {
-        // Sending lives to friends is not offered yet: the button waits hidden.
-        sendAll->gameObject()->SetActive(false);
+        UIHelper::GetButtonStandbyAction(sendAll->gameObject());
+        UIHelper::AddButtonListener(sendAll, [this] { SendAllFriendsLifeBtnClicked(); });
     }
+}
+
+void SocialPanel::SendAllFriendsLifeBtnClicked() {
+    auto* facebook = KVFacebookHelper::Instance();
+    auto save = UserDataManager::Instance() != nullptr ? UserDataManager::Instance()->GetUserData() : nullptr;
+    if (facebook == nullptr || !save) {
+        return;
+    }
+    std::vector<std::string> ids;
+    for (const auto& item : m_items) {
+        if (const auto* row = item.Get(); row != nullptr && row->GetId() != save->FacebookId()) {
+            ids.push_back(row->GetId());
+        }
+    }
+    MaskForm::Show();
+    facebook->SendLife(ids, [](const Engine::AppRequestResult& result) {
+        MaskForm::Hide();
+        if (result.error.empty() && !result.rawText.empty() && !SocialReplies::ReadCancelled(result.rawText)) {
+            DataAnalyticsStaticBaseClass::LogThinkingAnalyticsEvent(AnalyticsEvent::send_life,
+                                                                    {{"type", std::string("SendAll")}});
+        }
+    });
 }
 
 void SocialPanel::Refresh() {

@@ -46,6 +46,8 @@ public:
 
     // Rebuilds the rows from the friends' data.
     void Refresh();
+    // Sends a life to every friend on the board.
+    void SendAllFriendsLifeBtnClicked();
     [[nodiscard]] const std::vector<Engine::WeakRef<MessageSocialProfile>>& items() const noexcept { return m_items; }
 
 private:

@@ -99,6 +99,36 @@ std::optional<std::vector<SocialProfile>> SocialReplies::ParseFriendList(std::st
     return out;
 }
 
+std::optional<IncomingRequests> SocialReplies::ParseAppRequests(std::string_view raw) {
+    const nlohmann::json document = Parse(raw);
+    if (document.is_discarded() || !document.is_object()) {
+        return std::nullopt;
+    }
+    const auto data = document.find("data");
+    if (data == document.end() || !data->is_array()) {
+        return std::nullopt;
+    }
+    const auto idOf = [](const nlohmann::json& entry, const char* key) {
+        const auto found = entry.find(key);
+        return found != entry.end() ? Text(*found, "id") : std::string();
+    };
+    IncomingRequests out;
+    for (const auto& entry : *data) {
+        if (!entry.is_object()) {
+            ++out.unreadable;
+            continue;
+        }
+        IncomingRequest request{idOf(entry, "application"), idOf(entry, "from"),    idOf(entry, "to"),
+                                Text(entry, "id"),          Text(entry, "message"), Text(entry, "data")};
+        if (!IsSocialId(request.from) || !IsSocialId(request.id)) {
+            ++out.unreadable;
+            continue;
+        }
+        out.requests.push_back(std::move(request));
+    }
+    return out;
+}
+
 FriendLevelsReply SocialReplies::ParseFriendsLevels(std::string_view reply) {
     FriendLevelsReply out;
     reply = Trim(reply);

@@ -21,6 +21,22 @@ struct FriendLevel {
     std::string level;
 };
 
+// One incoming app request as the graph lists it.
+struct IncomingRequest {
+    std::string appId;
+    std::string from;
+    std::string to;
+    std::string id;
+    std::string message;
+    std::string data;
+};
+
+struct IncomingRequests {
+    std::vector<IncomingRequest> requests;
+    // Elements without usable ids (sender, addressee, request), left alone.
+    int unreadable = 0;
+};
+
 struct FriendLevelsReply {
     std::vector<FriendLevel> entries;
     // An entry without its comma ended the list there.
@@ -39,6 +55,8 @@ public:
     // counted. Nothing when the reply is not JSON or has no list.
     [[nodiscard]] static std::optional<std::vector<SocialProfile>> ParseFriendList(std::string_view raw,
                                                                                    int* skipped = nullptr);
+    // The "data" list of an app-requests reply; nothing when the reply is not JSON or has no list.
+    [[nodiscard]] static std::optional<IncomingRequests> ParseAppRequests(std::string_view raw);
     // Entries "id,level" joined by "-"; "" and "NoData" hold none.
     [[nodiscard]] static FriendLevelsReply ParseFriendsLevels(std::string_view reply);
     // The submission was stored: the reply, white space trimmed, is "success~".
