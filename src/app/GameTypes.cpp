@@ -55,6 +55,7 @@
 #include "services/social/ConnectFacebookForm.h"
 #include "services/social/ConnectFacebookFormState.h"
 #include "services/social/FacebookConnectingForm.h"
+#include "services/social/InviteFriendForm.h"
 #include "services/social/MessagePanel.h"
 #include "services/social/SocialPanel.h"
 
@@ -98,6 +99,7 @@ void RegisterForms() {
     RegisterForm<GoogleConnectingForm>("GoogleConnectingForm");
     RegisterForm<FacebookConnectingForm>("FacebookConnectingForm");
     RegisterForm<ConnectFacebookForm>("ConnectFacebookForm");
+    RegisterForm<InviteFriendForm>("InviteFriendForm");
     RegisterForm<DelAccountForm>("DelAccountForm");
     RegisterForm<DelAccountTipsForm>("DelAccountTipsForm");
     RegisterForm<DelAccountInProcessForm>("DelAccountInProcessForm");
@@ -113,6 +115,7 @@ void RegisterComponents() {
     RegisterPlain<MessageSocialProfile>("MessageSocialProfile");
     RegisterPlain<MessagePanel>("MessagePanel");
     RegisterPlain<MessageProfile>("MessageProfile");
+    RegisterPlain<FriendProfile>("FriendProfile");
 }
 
 void RegisterStates() {

@@ -24,6 +24,7 @@
 #include "playerdata/AccountDialogs.h"
 #include "playerdata/UserDataManager.h"
 #include "services/social/ConnectFacebookFormState.h"
+#include "services/social/InviteFriendForm.h"
 #include "services/social/KVFacebookHelper.h"
 #include "services/social/MessagePanel.h"
 #include "services/social/SocialPanel.h"
@@ -475,6 +476,44 @@ TEST_F(SocialSession, LifeRequestsAreFiledShownTakenAndSentBack) {
     EXPECT_EQ(sent.back().message, "Here's a life for you!");
     ExpectNothingFromRepliesLogged();
     Engine::GameObject::Destroy(panel->gameObject());
+}
+
+TEST_F(SocialSession, TheFriendsFormChoosesEveryFriendAndAsksTheChosenOnes) {
+    ScriptFriends();
+    LogIn();
+    FormsWorld::UI()->CloseAllLoadedUIForms();
+    world->harness.Step(30);
+    auto* form = world->Open<InviteFriendForm>(UIFormId::InviteFriendForm);
+    ASSERT_NE(form, nullptr);
+    world->harness.Step(40);
+    EXPECT_TRUE(world->harness.runtime().SaveScreenshot("social-invite-form.png"));
+    auto rows = form->Items();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->nameText()->text, "Ann");
+    EXPECT_TRUE(rows[0]->IsSelected() && rows[1]->IsSelected()) << "opening chooses every friend";
+    EXPECT_TRUE(form->SelectAllShown());
+    rows[0]->selectButton()->Invoke();
+    EXPECT_FALSE(form->SelectAllShown());
+    EXPECT_TRUE(form->okButton()->interactable);
+    rows[1]->selectButton()->Invoke();
+    EXPECT_FALSE(form->okButton()->interactable) << "nobody chosen";
+    form->selectAllButton()->Invoke();
+    EXPECT_EQ(form->SelectList(), (std::vector<std::string>{"101", "102"}));
+
+    auto& replies = social->script()->appRequestReplies;
+    replies.push_back({R"({"cancelled":true})", ""});
+    replies.push_back({R"({"request":"79","to":["101","102"]})", ""});
+    form->okButton()->Invoke();
+    world->harness.Step(3);
+    EXPECT_TRUE(FormsWorld::IsOpen(UIFormId::InviteFriendForm)) << "a cancelled ask keeps the form";
+    form->okButton()->Invoke();
+    world->harness.Step(3);
+    EXPECT_FALSE(FormsWorld::IsOpen(UIFormId::InviteFriendForm));
+    const auto& sent = social->script()->appRequests;
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent.back().to, (std::vector<std::string>{"101", "102"}));
+    EXPECT_EQ(sent.back().data, "AskLife");
+    EXPECT_EQ(sent.back().message, "Could you send me a life?");
 }
 
 TEST_F(SocialSession, SendAllSendsOneRequestToEveryFriendOnTheBoard) {
