@@ -329,6 +329,7 @@ TEST_F(SocialSession, PicturesThatCannotBeHadShowTheDefaultHead) {
             Settle([&] { return image->sprite != nullptr && image->sprite->key == KVFacebookHelper::kDefaultHead; }));
         EXPECT_EQ(Engine::PictureCache::Cached(c.url), nullptr) << "a failure is not kept";
         EXPECT_TRUE(Logged("unable to complete ssl connection"));
+        EXPECT_FALSE(Logged("/pic/")) << "the address came from a reply";
     }
     // An empty address changes nothing.
     auto* image = Engine::GameObject::Create("Empty", holder)->AddComponent<Engine::Image>();

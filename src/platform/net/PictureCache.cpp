@@ -89,6 +89,7 @@ void PictureCache::Fetch(const std::string& url, Callback done) {
     request.url = url;
     request.timeoutSeconds = limits.timeoutSeconds;
     request.maxBodyBytes = limits.maxBytes;
+    request.logAddress = false;
     (void)Http::Send(request, [url, maxSide = limits.maxSide, done = std::move(done)](const HttpResponse& response) {
         SpritePtr sprite;
         if (response.Succeeded()) {
