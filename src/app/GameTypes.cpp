@@ -58,8 +58,12 @@
 #include "services/ads/ShowInterstitialAdState.h"
 #include "services/ads/WatchVideoForm.h"
 #include "services/ads/WatchVideoFormState.h"
+#include "services/social/ConnectFacebookForm.h"
 #include "services/social/ConnectFacebookFormState.h"
 #include "services/social/FacebookConnectingForm.h"
+#include "services/social/InviteFriendForm.h"
+#include "services/social/MessagePanel.h"
+#include "services/social/SocialPanel.h"
 
 #include <memory>
 
@@ -104,6 +108,8 @@ void RegisterForms() {
     RegisterForm<AccountLoginFailForm>("AccountLoginFailForm");
     RegisterForm<GoogleConnectingForm>("GoogleConnectingForm");
     RegisterForm<FacebookConnectingForm>("FacebookConnectingForm");
+    RegisterForm<ConnectFacebookForm>("ConnectFacebookForm");
+    RegisterForm<InviteFriendForm>("InviteFriendForm");
     RegisterForm<DelAccountForm>("DelAccountForm");
     RegisterForm<DelAccountTipsForm>("DelAccountTipsForm");
     RegisterForm<DelAccountInProcessForm>("DelAccountInProcessForm");
@@ -120,6 +126,11 @@ void RegisterComponents() {
     RegisterPlain<AchievementBoard>("AchievementBoard");
     RegisterPlain<AchievementItem>("AchievementItem");
     RegisterPlain<AchievementPanel>("AchievementPanel");
+    RegisterPlain<SocialPanel>("SocialPanel");
+    RegisterPlain<MessageSocialProfile>("MessageSocialProfile");
+    RegisterPlain<MessagePanel>("MessagePanel");
+    RegisterPlain<MessageProfile>("MessageProfile");
+    RegisterPlain<FriendProfile>("FriendProfile");
 }
 
 void RegisterStates() {

@@ -55,6 +55,7 @@ public:
         Reader inner(*v, m_source + ": " + key);
         inner.Text("id", out.id);
         inner.Text("name", out.name);
+        inner.Text("friends", out.friends);
     }
     [[nodiscard]] Reader Object(const char* key) const {
         const nlohmann::json* v = Find(key);
@@ -147,6 +148,10 @@ bool GameSettings::Load(const std::filesystem::path& file) {
     accounts.Account("google", values.googleAccount);
     accounts.Account("facebook", values.facebookAccount);
     accounts.Account("apple", values.appleAccount);
+    if (!values.facebookAccount.friends.empty() &&
+        std::filesystem::path(values.facebookAccount.friends).is_relative()) {
+        values.facebookAccount.friends = (file.parent_path() / values.facebookAccount.friends).string();
+    }
     // A relative bundle sits beside the configuration file, wherever the game is started from.
     if (!values.caBundle.empty() && std::filesystem::path(values.caBundle).is_relative()) {
         values.caBundle = (file.parent_path() / values.caBundle).string();

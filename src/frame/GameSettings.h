@@ -13,6 +13,9 @@
 struct SignInAccount {
     std::string id;
     std::string name;
+    // Social account only: the local friends file its stand-in answers from (a relative path sits beside
+    // the configuration file).
+    std::string friends;
 };
 
 struct GameSettingsValues {

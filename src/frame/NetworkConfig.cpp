@@ -26,6 +26,9 @@ std::string NetworkConfig::SubmitScoreAddress() {
 std::string NetworkConfig::GetRankList() {
     return GameSettings::GameServerUrl(GetRankListPath);
 }
+std::string NetworkConfig::GetLevelRankList() {
+    return GameSettings::GameServerUrl(GetLevelRankListPath);
+}
 std::string NetworkConfig::GetVersionURL() {
     return GameSettings::GameServerUrl(IsAmazonStore() ? AmazonVersionPath : AndroidVersionPath);
 }

@@ -14,6 +14,7 @@ public:
     static constexpr const char* SubmitLevelPath = "/bubble/submit_level.php?id=";
     static constexpr const char* SubmitScorePath = "/bubble/submit_score.php?id={0}&level={1}&score={2}";
     static constexpr const char* GetRankListPath = "/bubble/get_friends_level_rank.php?ids=";
+    static constexpr const char* GetLevelRankListPath = "/bubble/get_rank.php?level={0}&ids={1}";
     static constexpr const char* AmazonVersionPath = "/bubble/Update/get_amazon_version.php";
     static constexpr const char* AndroidVersionPath = "/bubble/Update/get_android_version.php";
 
@@ -31,6 +32,7 @@ public:
     [[nodiscard]] static std::string SubmitLevelAddress();
     [[nodiscard]] static std::string SubmitScoreAddress();
     [[nodiscard]] static std::string GetRankList();
+    [[nodiscard]] static std::string GetLevelRankList();
     // The version check's address: the Amazon path for an Amazon Appstore build.
     [[nodiscard]] static std::string GetVersionURL();
 

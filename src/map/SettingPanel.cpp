@@ -8,6 +8,7 @@
 #include "frame/SoundExtension.h"
 #include "frame/TextId.h"
 #include "frame/UIFormId.h"
+#include "frame/Utils.h"
 #include "frame/datatable/AssetUtility.h"
 #include "platform/assets/Asset.h"
 #include "platform/scene/GameObject.h"
@@ -72,6 +73,16 @@ void SettingPanel::Bind() {
     m_facebookLinked = refs->Reference("facebookLinked");
     m_musicOff = refs->Reference("musicOff");
     m_soundOff = refs->Reference("soundOff");
+    m_notificationBtn = refs->Reference<Engine::Button>("notificationBtn");
+    m_quitBtn = refs->Reference<Engine::Button>("quitBtn");
+    m_contactBtn = refs->Reference<Engine::Button>("contactBtn");
+    m_notificationCheck = refs->Reference("notificationCheck");
+    m_facebookReward = refs->Reference("facebookReward");
+    m_facebookText = refs->Reference<Engine::Label>("facebookText");
+    m_googleText = refs->Reference<Engine::Label>("googleText");
+    UIExpand::SetLocalizationText(refs->Reference<Engine::Label>("notificationText"), kNotificationText);
+    UIExpand::SetLocalizationText(refs->Reference<Engine::Label>("contactText"), kContactText);
+    UIExpand::SetLocalizationText(refs->Reference<Engine::Label>("quitText"), kQuitText);
     for (const auto& [button, text] :
          {std::pair{musicBtn(), TextId::kMusicCaption}, {soundBtn(), TextId::kSoundCaption}}) {
         Engine::GameObject* caption = button != nullptr ? button->gameObject()->FindChild("Text") : nullptr;
@@ -82,15 +93,37 @@ void SettingPanel::Bind() {
     const std::pair<Engine::Button*, void (SettingPanel::*)()> handlers[] = {
         {googleBtn(), &SettingPanel::OnClickGoogle}, {facebookBtn(), &SettingPanel::OnClickFaceBook},
         {appleBtn(), &SettingPanel::OnClickApple},   {musicBtn(), &SettingPanel::OnClickMusic},
-        {soundBtn(), &SettingPanel::OnClickSound},
+        {soundBtn(), &SettingPanel::OnClickSound},   {notificationBtn(), &SettingPanel::OnClickNotification},
+        {quitBtn(), &SettingPanel::OnClickQuit},     {contactBtn(), &SettingPanel::OnClickContact},
     };
     for (const auto& [button, handler] : handlers) {
         if (button != nullptr) {
             button->AddListener([this, h = handler] { (this->*h)(); });
         }
     }
-    RefreshAccountButtons();
+    Refresh();
+}
+
+void SettingPanel::Refresh() {
     RefreshSoundButtons();
+    const auto save = Save();
+    SetActive(notificationCheck(), save && save->NotificationOn());
+    RefreshAccountButtons();
+}
+
+void SettingPanel::OnClickNotification() {
+    if (const auto save = Save()) {
+        save->NotificationOn(!save->NotificationOn());
+    }
+    Refresh();
+}
+
+void SettingPanel::OnClickQuit() {
+    AccountDialogs::Open(UIFormId::QuitForm);
+}
+
+void SettingPanel::OnClickContact() {
+    Utils::SendEMail();
 }
 
 void SettingPanel::Start() {
@@ -166,6 +199,10 @@ void SettingPanel::RefreshAccountButtons() {
     const auto save = Save();
     SetActive(googleLinked(), save && !save->GoogleUserID().empty());
     SetActive(facebookLinked(), save && !save->FacebookId().empty());
+    const auto* manager = UserDataManager::Instance();
+    SetActive(m_facebookReward.Get(), manager != nullptr && manager->ShowFbReward());
+    UIExpand::SetLocalizationText(facebookText(), save && !save->FacebookId().empty() ? kLogOutText : kConnectText);
+    UIExpand::SetLocalizationText(googleText(), save && !save->GoogleUserID().empty() ? kLogOutText : kLinkGoogleText);
     if (Engine::Button* apple = appleBtn()) {
         apple->gameObject()->SetActive(false);
     }

@@ -54,3 +54,21 @@ class MainFormRefreshMessageEventArgs : public Framework::GameEventArgsOf<MainFo
 public:
     void Clear() override {}
 };
+
+// The player's social profile arrived (the map shows the player's picture).
+class GetMyFBDataEventArgs : public Framework::GameEventArgsOf<GetMyFBDataEventArgs> {
+public:
+    void Clear() override {}
+};
+
+// The friend lists were refilled.
+class GetMyFriendDataEventArgs : public Framework::GameEventArgsOf<GetMyFriendDataEventArgs> {
+public:
+    void Clear() override {}
+};
+
+// A social login ended, whatever its outcome (also a login refused before the SDK was ready).
+class FacebookLoginEndEventArgs : public Framework::GameEventArgsOf<FacebookLoginEndEventArgs> {
+public:
+    void Clear() override {}
+};

@@ -10,6 +10,8 @@
 #include "frame/GameSettings.h"
 #include "frame/Global.h"
 #include "platform/net/Http.h"
+#include "platform/sdk/SdkServices.h"
+#include "platform/sdk/TestSocialSignIn.h"
 #include "playerdata/UserDataManager.h"
 #include "services/social/KVFacebookHelper.h"
 #include "support/BoardHarness.h"
@@ -221,13 +223,18 @@ struct ServerSettings {
 
 TEST(FirstClear, SendsTheNewLevelForALinkedAccountOnly) {
     ::Plinthra::Test::TestHttpsServer server;
-    server.Post("/bubble/submit_level.php", [](const ::Plinthra::Test::RecordedRequest&) {
+    server.Get("/bubble/submit_level.php", [](const ::Plinthra::Test::RecordedRequest&) {
         return ::Plinthra::Test::Reply{200, "success~"};
     });
+    // The submission names the social network's logged-in user.
+    auto social = std::make_shared<Engine::TestSocialSignIn>();
+    social->script()->loggedIn = true;
+    social->script()->userId = "7001";
+    Engine::SdkServices::SetSocial(social);
     const std::vector<SubmitCase> cases = {
-        {"linked, first clear", "fb 7&level=99", 0, true},
+        {"linked, first clear", "7001", 0, true},
         {"not linked", "", 0, false},
-        {"linked, a replay of a won level", "fb7", 2, false},
+        {"linked, a replay of a won level", "7001", 2, false},
     };
     for (const SubmitCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,10 +277,12 @@ TEST(FirstClear, SendsTheNewLevelForALinkedAccountOnly) {
         const auto sent = submissions();
         ASSERT_EQ(sent.size() - before, c.sent ? 1u : 0u);
         if (c.sent) {
-            EXPECT_EQ(sent.back().Field("id"), c.facebookId) << "the id is escaped into the address";
+            EXPECT_EQ(sent.back().method, "GET");
+            EXPECT_EQ(sent.back().Field("id"), c.facebookId);
             EXPECT_EQ(sent.back().Field("level"), "2");
         }
     }
+    Engine::SdkServices::SetSocial(nullptr);
 }
 
 } // namespace

@@ -131,4 +131,76 @@ TEST_F(SettingPanelTaps, MusicAndSoundCaptionsFollowTheLanguage) {
     }
 }
 
+TEST_F(SettingPanelTaps, NotificationsQuitContactAndAccountLabelsFollowTheSave) {
+    Save()->NotificationOn(true);
+    panel->Refresh();
+    EXPECT_TRUE(panel->notificationCheck()->activeSelf());
+    Tap(panel->notificationBtn());
+    EXPECT_FALSE(Save()->NotificationOn());
+    EXPECT_FALSE(panel->notificationCheck()->activeSelf());
+
+    Tap(panel->quitBtn());
+    EXPECT_EQ(LastRequest(), "145 ");
+    FormsWorld::UI()->CloseAllLoadedUIForms();
+    world.harness.Step(2);
+    const std::size_t mails = Engine::Application::OpenedUrls().size();
+    Tap(panel->contactBtn());
+    ASSERT_EQ(Engine::Application::OpenedUrls().size(), mails + 1);
+    EXPECT_EQ(Engine::Application::OpenedUrls().back().rfind("mailto:", 0), 0u);
+
+    struct Case {
+        const char* facebookId;
+        const char* googleId;
+        const char* facebookLabel;
+        const char* googleLabel;
+    };
+    for (const Case& c : {Case{"", "", "Connect", "Link Google"}, Case{"9001", "", "Log out", "Link Google"},
+                          Case{"", "g-1", "Connect", "Log out"}}) {
+        SCOPED_TRACE(std::string(c.facebookId) + "/" + c.googleId);
+        Save()->ResetAccount();
+        Save()->FacebookId(c.facebookId);
+        Save()->GoogleUserID(c.googleId);
+        panel->Refresh();
+        EXPECT_EQ(panel->facebookText()->text, c.facebookLabel);
+        EXPECT_EQ(panel->googleText()->text, c.googleLabel);
+        EXPECT_FALSE(panel->appleBtn()->gameObject()->activeSelf());
+    }
+}
+
+TEST(SettingPanelRestart, SwitchesAreKeptAcrossARestart) {
+    const auto dir = Plinthra::Test::GameHarness::MakeTempDir("plinthra-settings");
+    Plinthra::Test::HarnessOptions options = FormsWorld::Fixed();
+    options.dataDir = dir;
+    options.keepDataDir = true;
+    {
+        FormsWorld world(options);
+        SettingPanel* panel = SettingPanel::Create(nullptr);
+        ASSERT_NE(panel, nullptr);
+        world.harness.Step(1);
+        auto save = UserDataManager::Instance()->GetUserData();
+        ASSERT_TRUE(save->NotificationOn() && save->MusicOn());
+        for (Engine::Button* button : {panel->notificationBtn(), panel->musicBtn()}) {
+            button->Invoke();
+            world.harness.Step(2);
+        }
+        world.harness.Shutdown();
+    }
+    // Drawn this time, for a look at the panel.
+    options.render = true;
+    {
+        FormsWorld world(options);
+        SettingPanel* panel = SettingPanel::Create(nullptr);
+        ASSERT_NE(panel, nullptr);
+        world.harness.Step(20);
+        EXPECT_TRUE(world.harness.runtime().SaveScreenshot("settings-panel.png"));
+        auto save = UserDataManager::Instance()->GetUserData();
+        EXPECT_FALSE(save->NotificationOn());
+        EXPECT_FALSE(save->MusicOn());
+        EXPECT_FALSE(panel->notificationCheck()->activeSelf());
+        EXPECT_TRUE(panel->musicOff()->activeSelf());
+        world.harness.Shutdown();
+    }
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 
 namespace Plinthra::Test {
@@ -34,6 +35,82 @@ GameServerFixture::GameServerFixture() {
     for (Route route : {Route::Check, Route::Fetch, Route::Upload, Route::Delete, Route::Undelete}) {
         Register(route, Mode::Normal);
     }
+    RegisterRanking({});
+}
+
+void GameServerFixture::RegisterRanking(std::chrono::milliseconds delay) {
+    for (const std::string& path : {SubmitLevelRoute(), SubmitScoreRoute(), FriendsLevelRoute()}) {
+        m_server.Get(
+            path, [this, path](const RecordedRequest& request) { return AnswerRanking(path, request); }, delay);
+    }
+}
+
+void GameServerFixture::SetRankingDelay(std::chrono::milliseconds delay) {
+    RegisterRanking(delay);
+}
+
+std::string GameServerFixture::SubmitLevelRoute() {
+    const std::string path = NetworkConfig::SubmitLevelPath;
+    return path.substr(0, path.find('?'));
+}
+std::string GameServerFixture::SubmitScoreRoute() {
+    const std::string path = NetworkConfig::SubmitScorePath;
+    return path.substr(0, path.find('?'));
+}
+std::string GameServerFixture::FriendsLevelRoute() {
+    const std::string path = NetworkConfig::GetRankListPath;
+    return path.substr(0, path.find('?'));
+}
+
+void GameServerFixture::SetFriendLevel(const std::string& id, int level) {
+    std::lock_guard lock(m_lock);
+    m_friendLevels[id] = level;
+}
+
+void GameServerFixture::SetRankingReply(const std::string& path, std::optional<std::string> body) {
+    std::lock_guard lock(m_lock);
+    if (body) {
+        m_rankingRaw[path] = std::move(*body);
+    } else {
+        m_rankingRaw.erase(path);
+    }
+}
+
+std::vector<RecordedRequest> GameServerFixture::RankingRequests(const std::string& path) const {
+    std::size_t base = 0;
+    {
+        std::lock_guard lock(m_lock);
+        base = m_requestBase;
+    }
+    std::vector<RecordedRequest> matching;
+    auto all = m_server.Requests();
+    for (std::size_t i = base; i < all.size(); ++i) {
+        if (all[i].path == path) {
+            matching.push_back(std::move(all[i]));
+        }
+    }
+    return matching;
+}
+
+Reply GameServerFixture::AnswerRanking(const std::string& path, const RecordedRequest& request) {
+    std::lock_guard lock(m_lock);
+    if (auto raw = m_rankingRaw.find(path); raw != m_rankingRaw.end()) {
+        return Reply{200, raw->second};
+    }
+    if (path != FriendsLevelRoute()) {
+        return Reply{200, "success~\n"};
+    }
+    std::string reply;
+    const std::string ids = request.Field("ids");
+    for (std::size_t start = 0; start < ids.size();) {
+        const std::size_t end = std::min(ids.find('-', start), ids.size());
+        const std::string id = ids.substr(start, end - start);
+        if (auto found = m_friendLevels.find(id); found != m_friendLevels.end()) {
+            reply += (reply.empty() ? "" : "-") + id + "," + std::to_string(found->second);
+        }
+        start = end + 1;
+    }
+    return Reply{200, reply.empty() ? "NoData" : reply};
 }
 
 std::string GameServerFixture::KeyOf(const RecordedRequest& request) {
@@ -159,10 +236,13 @@ void GameServerFixture::Clear() {
     for (Route route : {Route::Check, Route::Fetch, Route::Upload, Route::Delete, Route::Undelete}) {
         Register(route, Mode::Normal);
     }
+    RegisterRanking({});
     std::lock_guard lock(m_lock);
     m_saves.clear();
     m_deleted.clear();
     m_raw.clear();
+    m_friendLevels.clear();
+    m_rankingRaw.clear();
     m_takeMyCopy = false;
     m_requestBase = m_server.RequestCount();
 }

@@ -6,6 +6,7 @@
 
 #include "support/TestHttpsServer.h"
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -43,6 +44,19 @@ public:
     // Answers exactly `body` with status 200 on that path until cleared with nullopt.
     void SetRawReply(Route route, std::optional<std::string> body);
 
+    // The ranking's GET paths: the level and score submissions answer "success~" with a line break, and
+    // the friends' levels list the levels set here for the ids asked for ("NoData" when none is known).
+    // A raw reply replaces the answer of that path (its path without the query) until cleared.
+    void SetFriendLevel(const std::string& id, int level);
+    void SetRankingReply(const std::string& path, std::optional<std::string> body);
+    // The ranking's paths answer this much later (none by default; Clear() takes it back).
+    void SetRankingDelay(std::chrono::milliseconds delay);
+    [[nodiscard]] std::vector<RecordedRequest> RankingRequests(const std::string& path) const;
+    // NetworkConfig's ranking addresses without their queries.
+    [[nodiscard]] static std::string SubmitLevelRoute();
+    [[nodiscard]] static std::string SubmitScoreRoute();
+    [[nodiscard]] static std::string FriendsLevelRoute();
+
     [[nodiscard]] bool IsDeleted(const std::string& key) const;
     // Requests on that path since the fixture was made or last cleared.
     [[nodiscard]] std::vector<RecordedRequest> Requests(Route route) const;
@@ -59,6 +73,8 @@ public:
 private:
     void Register(Route route, Mode mode);
     Reply Answer(Route route, const RecordedRequest& request);
+    Reply AnswerRanking(const std::string& path, const RecordedRequest& request);
+    void RegisterRanking(std::chrono::milliseconds delay);
 
     TestHttpsServer m_server;
     mutable std::mutex m_lock;
@@ -66,6 +82,8 @@ private:
     std::set<std::string> m_deleted;
     std::map<Route, Mode> m_modes;
     std::map<Route, std::string> m_raw;
+    std::map<std::string, int> m_friendLevels;
+    std::map<std::string, std::string> m_rankingRaw;
     bool m_takeMyCopy = false;
     std::size_t m_requestBase = 0;
 };

@@ -334,7 +334,7 @@ std::shared_ptr<Transfer> HttpDetail::Transfers::Send(const HttpRequest& request
     auto transfer = std::make_shared<Transfer>();
     transfer->callback = std::move(callback);
     transfer->method = request.method == HttpRequest::Method::Get ? "GET" : "POST";
-    transfer->logUrl = RedactUrl(request.url);
+    transfer->logUrl = request.logAddress ? RedactUrl(request.url) : std::string("(an address from a reply)");
     std::string problem;
     try {
         problem = Configure(*transfer, request);

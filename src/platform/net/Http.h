@@ -24,6 +24,8 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers{};
     double timeoutSeconds = 5.0;
     size_t maxBodyBytes = size_t{16} << 20;
+    // False for an address that came from outside (a picture named in a reply): the log then names none.
+    bool logAddress = true;
 };
 
 struct HttpResponse {

@@ -35,4 +35,11 @@ void FacebookConnectingForm::OnOpen(const std::any& userData) {
     });
 }
 
+void FacebookConnectingForm::OnClickCloseBtn() {
+    if (auto* facebook = KVFacebookHelper::Instance(); facebook != nullptr && facebook->IsLoginOutstanding()) {
+        return;
+    }
+    Close();
+}
+
 } // namespace Korvani::Plinthra

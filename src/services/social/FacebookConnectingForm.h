@@ -1,5 +1,5 @@
-// The spinner dialog of a social-network login: starts the login once it has dropped in, and cannot be
-// dismissed by the player; the sign-in road or the failure dialog closes it.
+// The spinner dialog of a social-network login: starts the login once it has dropped in; the sign-in road
+// or the failure dialog closes it, and the player can close it once no login is outstanding any more.
 #pragma once
 
 #include "forms/FormBase.h"
@@ -14,8 +14,8 @@ class FacebookConnectingForm : public FormBase {
 public:
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
-    // Close requests do nothing.
-    void OnClickCloseBtn() override {}
+    // Ignored while the login is outstanding (that login always ends, at the latest by its time-out).
+    void OnClickCloseBtn() override;
 
 private:
     Engine::WeakRef<Engine::GameObject> m_aniNode;

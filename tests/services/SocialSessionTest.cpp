@@ -1,0 +1,659 @@
+// The social session against the scripted network and the fixture game server: login, profile, friends,
+// pictures, friends' levels and the leaderboard; logout; every failure leaves the game going with the
+// default head and nothing from a reply in the log.
+#include "forms/FormsWorld.h"
+
+#include "forms/UIFormStateManger.h"
+#include "forms/UIFormStateType.h"
+#include "frame/GameSettings.h"
+#include "frame/datatable/AssetUtility.h"
+#include "frame/procedure/ProcedureMain.h"
+#include "platform/art/ArtImage.h"
+#include "platform/art/ArtPng.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/net/Http.h"
+#include "platform/net/PictureCache.h"
+#include "platform/scene/GameObject.h"
+#include "platform/sdk/SdkServices.h"
+#include "platform/sdk/TestSocialSignIn.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "playerdata/AccountDialogs.h"
+#include "playerdata/UserDataManager.h"
+#include "services/social/ConnectFacebookFormState.h"
+#include "services/social/InviteFriendForm.h"
+#include "services/social/KVFacebookHelper.h"
+#include "services/social/MessagePanel.h"
+#include "services/social/SocialPanel.h"
+#include "support/GameServerFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+using namespace Korvani::Plinthra;
+using Plinthra::Test::FormsWorld;
+using Plinthra::Test::GameServerFixture;
+using Plinthra::Test::Reply;
+
+namespace {
+
+constexpr const char* kMe = "me?fields=picture,name";
+constexpr const char* kFriends = "me/friends?fields=picture, name";
+constexpr const char* kInvitable = "me/invitable_friends";
+constexpr const char* kToken = "tok-secret-41";
+
+// PNG bytes of a w x h picture in one colour.
+std::string Png(int w, int h, std::uint32_t rgba) {
+    Engine::ArtImage image;
+    image.width = w;
+    image.height = h;
+    image.rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), rgba);
+    const auto file = Plinthra::Test::GameHarness::MakeTempDir("plinthra-png") / "p.png";
+    EXPECT_TRUE(Engine::WritePng(image, file));
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string User(const std::string& id, const std::string& name, const std::string& picture) {
+    return R"({"id":")" + id + R"(","name":")" + name + R"(","picture":{"data":{"url":")" + picture + R"("}}})";
+}
+
+class SocialSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!server) {
+            server = std::make_unique<GameServerFixture>();
+            server->server().Get("/pic/ann.png", [](const auto&) {
+                return Reply{200, Png(16, 16, 0xFF3366CCu), "image/png"};
+            });
+            server->server().Get("/pic/me.png", [](const auto&) {
+                return Reply{200, Png(12, 12, 0xFF22AA22u), "image/png"};
+            });
+            server->server().Get("/pic/huge.png", [](const auto&) {
+                return Reply{200, Png(600, 20, 0xFFFFFFFFu), "image/png"};
+            });
+            server->server().Get("/pic/garbage.png", [](const auto&) {
+                return Reply{200, "<html>no picture</html>", "image/png"};
+            });
+            server->server().Get(
+                "/pic/slow.png",
+                [](const auto&) {
+                    return Reply{200, Png(8, 8, 0xFF000000u), "image/png"};
+                },
+                std::chrono::milliseconds(1500));
+        }
+        server->Clear();
+        social = std::make_shared<Engine::TestSocialSignIn>();
+        Engine::SdkServices::SetSocial(social);
+        // Drawn, so that sprites exist.
+        Plinthra::Test::HarnessOptions options = FormsWorld::Fixed();
+        options.render = true;
+        world = std::make_unique<FormsWorld>(options);
+        GameSettingsValues settings;
+        settings.gameServer = server->BaseUrl();
+        settings.caBundle = server->CaFile();
+        GameSettings::Set(settings);
+        Engine::PictureCache::Clear();
+        m_log = Engine::Log::Subscribe([this](Engine::LogLevel, std::string_view category, std::string_view text) {
+            log.push_back(std::string(category) + ": " + std::string(text));
+        });
+        world->harness.StepUntil(
+            [] { return KVFacebookHelper::Instance() != nullptr && KVFacebookHelper::Instance()->IsInitialized(); },
+            60);
+        ASSERT_NE(Facebook(), nullptr);
+    }
+    void TearDown() override {
+        Engine::Log::Unsubscribe(m_log);
+        world.reset();
+        Engine::Http::Shutdown();
+        Engine::SdkServices::Reset();
+        Engine::PictureCache::SetLimits({});
+        GameSettings::Reset();
+        Engine::Application::SetInternetReachability(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    }
+
+    static KVFacebookHelper* Facebook() { return KVFacebookHelper::Instance(); }
+    static std::shared_ptr<UserData> Save() { return UserDataManager::Instance()->GetUserData(); }
+    std::string Pic(const char* name) const { return server->BaseUrl() + "/pic/" + name; }
+
+    // Steps until `done` holds, giving the server's threads real time.
+    bool Settle(const std::function<bool()>& done, int ms = 5000) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            world->harness.Step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    void ScriptFriends() {
+        auto& s = *social->script();
+        s.nextLogin = {.loggedIn = true, .userId = "9001", .accessToken = kToken};
+        s.Reply(kMe, User("9001", "Mia", Pic("me.png")));
+        s.Reply(kFriends, R"({"data":[)" + User("101", "Ann", Pic("ann.png")) + "," +
+                              User("102", "Bob", Pic("ann.png")) + "," + User("../../me", "Eve", "") + "]}");
+        s.Reply(kInvitable, R"({"data":[)" + User("301", "Ivy", "") + "]}");
+        server->SetFriendLevel("101", 12);
+        server->SetFriendLevel("102", 7);
+        server->SetFriendLevel("9001", 3);
+    }
+
+    void LogIn() {
+        Facebook()->LoginWithFacebook();
+        ASSERT_TRUE(
+            Settle([] { return Facebook()->FriendsLevelDone() && !Facebook()->InvitableFriendsData().empty(); }));
+    }
+
+    [[nodiscard]] bool Logged(const std::string& text) const {
+        return std::any_of(log.begin(), log.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+
+    // Nothing of a reply reached the log: no friend id, token, picture address or name.
+    void ExpectNothingFromRepliesLogged() const {
+        for (const std::string& line : log) {
+            for (const char* secret : {"101", "102", kToken, "/pic/", "Ann", "Ivy", "301"}) {
+                EXPECT_EQ(line.find(secret), std::string::npos) << line;
+            }
+        }
+    }
+
+    static inline std::unique_ptr<GameServerFixture> server;
+    std::shared_ptr<Engine::TestSocialSignIn> social;
+    std::unique_ptr<FormsWorld> world;
+    std::vector<std::string> log;
+
+private:
+    int m_log = 0;
+};
+
+TEST_F(SocialSession, LoginReadsProfileFriendsLevelsAndPicturesAndLogoutClearsThem) {
+    ScriptFriends();
+    Save()->Level(9);
+    LogIn();
+
+    EXPECT_EQ(social->lastPermissions(), std::vector<std::string>{"public_profile"});
+    EXPECT_EQ(Facebook()->SelfId(), "9001");
+    EXPECT_EQ(Facebook()->MyData().at("name"), "Mia");
+    EXPECT_EQ(Facebook()->FriendsId(), (std::vector<std::string>{"101", "102"}))
+        << "the friend without a usable id is skipped";
+    EXPECT_EQ(Facebook()->GetPlayerName("101"), "Ann");
+    EXPECT_EQ(Facebook()->GetPlayerHead("102"), Pic("ann.png"));
+    EXPECT_EQ(Facebook()->GetPlayerName("999"), "");
+    EXPECT_EQ(Facebook()->FriendsData().at("101").at("level"), "12");
+    EXPECT_EQ(Facebook()->FriendsData().at("102").at("level"), "7");
+    EXPECT_EQ(Facebook()->InvitableFriendsData().count("301"), 1u);
+    EXPECT_EQ(Save()->FacebookId(), "9001");
+    const auto levels = server->RankingRequests(GameServerFixture::FriendsLevelRoute());
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels[0].method, "GET");
+    EXPECT_EQ(levels[0].Field("ids"), "9001-101-102");
+
+    // A second read after the profile arrived asks nothing.
+    const int profileReads = social->script()->GraphCallsTo(kMe);
+    Facebook()->GetMyData();
+    world->harness.Step(3);
+    EXPECT_EQ(social->script()->GraphCallsTo(kMe), profileReads);
+
+    // The leaderboard: the friend at 12, the player at 9, the friend at 7.
+    SocialPanel* panel = SocialPanel::Create(nullptr);
+    ASSERT_NE(panel, nullptr);
+    panel->Refresh();
+    world->harness.Step(1);
+    ASSERT_EQ(panel->items().size(), 3u);
+    struct Row {
+        const char* id;
+        const char* name;
+        const char* level;
+        const char* medal;
+    };
+    const Row rows[] = {{"101", "Ann", "Lv.12", "cebian_jin"},
+                        {"9001", "You", "Lv.9", "cebian_yin"},
+                        {"102", "Bob", "Lv.7", "cebian_tong"}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        MessageSocialProfile* row = panel->items()[i].Get();
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->GetId(), rows[i].id);
+        EXPECT_EQ(row->rankText()->text, std::to_string(i + 1));
+        EXPECT_EQ(row->nameText()->text, rows[i].name);
+        EXPECT_EQ(row->levelText()->text, rows[i].level);
+        ASSERT_NE(row->medal()->sprite, nullptr);
+        EXPECT_EQ(row->medal()->sprite->key, rows[i].medal);
+    }
+    // The heads arrive from the server; two friends share one address.
+    ASSERT_TRUE(Settle([&] {
+        for (const auto& item : panel->items()) {
+            auto* head = item.Get()->head();
+            if (head->sprite == nullptr || head->sprite->key.find("/pic/") == std::string::npos) {
+                return false;
+            }
+        }
+        return true;
+    }));
+    // The login's dialogs out of the way, for a look at the board.
+    FormsWorld::UI()->CloseAllLoadedUIForms();
+    world->harness.Step(40);
+    EXPECT_TRUE(world->harness.runtime().SaveScreenshot("social-leaderboard.png"));
+    EXPECT_EQ(panel->items()[0].Get()->head()->sprite->width, 16.0f);
+    EXPECT_EQ(panel->items()[1].Get()->head()->sprite->width, 12.0f);
+    // A cached picture is shown at once, with no new download.
+    const std::size_t downloads = server->server().RequestCount();
+    Engine::Image* other = panel->items()[2].Get()->head();
+    other->sprite = nullptr;
+    Facebook()->GetPictureFromUrl(other, Pic("ann.png"));
+    ASSERT_NE(other->sprite, nullptr);
+    EXPECT_EQ(server->server().RequestCount(), downloads);
+
+    Facebook()->LogOutFacebook();
+    ASSERT_TRUE(Settle([] { return Facebook()->FriendsId().empty() && Facebook()->SelfId().empty(); }));
+    EXPECT_TRUE(Facebook()->FriendsData().empty());
+    EXPECT_TRUE(Facebook()->InvitableFriendsData().empty());
+    EXPECT_TRUE(Facebook()->SortedFriendsData().empty());
+    EXPECT_TRUE(Facebook()->MyData().empty());
+    ExpectNothingFromRepliesLogged();
+    Engine::GameObject::Destroy(panel->gameObject());
+}
+
+TEST_F(SocialSession, GraphFailuresLeaveTheListsEmptyAndTheGameGoing) {
+    struct Case {
+        const char* name;
+        const char* path;
+        bool error; // else unreadable JSON
+        bool profileRead;
+    };
+    const Case cases[] = {
+        {"profile error", kMe, true, false},
+        {"profile not JSON", kMe, false, false},
+        {"friends error", kFriends, true, true},
+        {"friends not JSON", kFriends, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptFriends();
+        if (c.error) {
+            social->script()->Fail(c.path, "graph refused 101 " + std::string(kToken));
+        } else {
+            social->script()->Reply(c.path, "{\"data\": [101, \"Ann\"");
+        }
+        Facebook()->LoginWithFacebook();
+        ASSERT_TRUE(Settle([&] { return social->script()->GraphCallsTo(c.profileRead ? kFriends : kMe) == 1; }));
+        world->harness.Step(10);
+        EXPECT_TRUE(Facebook()->FriendsId().empty());
+        EXPECT_TRUE(Facebook()->FriendsData().empty());
+        EXPECT_EQ(social->script()->GraphCallsTo(kInvitable), 0) << "nothing follows a failed read";
+        EXPECT_TRUE(server->RankingRequests(GameServerFixture::FriendsLevelRoute()).empty());
+        EXPECT_EQ(Facebook()->SelfId().empty(), !c.profileRead);
+        EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+        ExpectNothingFromRepliesLogged();
+        Facebook()->LogOutFacebook();
+        ASSERT_TRUE(Settle([] { return !Facebook()->IsFacebookLoggedIn() && Facebook()->SelfId().empty(); }));
+        social->script()->graphCalls.clear();
+        server->Clear();
+        log.clear();
+    }
+}
+
+TEST_F(SocialSession, PicturesThatCannotBeHadShowTheDefaultHead) {
+    Engine::PictureCache::Limits limits;
+    limits.timeoutSeconds = 0.5;
+    Engine::PictureCache::SetLimits(limits);
+    struct Case {
+        const char* name;
+        std::string url;
+    };
+    const Case cases[] = {
+        {"not https", "http://127.0.0.1:9/pic/ann.png"},
+        {"wider than the cap", Pic("huge.png")},
+        {"not a picture", Pic("garbage.png")},
+        {"missing", Pic("none.png")},
+        {"too slow", Pic("slow.png")},
+    };
+    auto* holder = Engine::GameObject::Create("Heads");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* image = Engine::GameObject::Create(c.name, holder)->AddComponent<Engine::Image>();
+        (void)image->SetSpriteByKey("frame_avatar");
+        log.clear();
+        Facebook()->GetPictureFromUrl(image, c.url);
+        ASSERT_TRUE(
+            Settle([&] { return image->sprite != nullptr && image->sprite->key == KVFacebookHelper::kDefaultHead; }));
+        EXPECT_EQ(Engine::PictureCache::Cached(c.url), nullptr) << "a failure is not kept";
+        EXPECT_TRUE(Logged("unable to complete ssl connection"));
+        EXPECT_FALSE(Logged("/pic/")) << "the address came from a reply";
+    }
+    // An empty address changes nothing.
+    auto* image = Engine::GameObject::Create("Empty", holder)->AddComponent<Engine::Image>();
+    Facebook()->GetPictureFromUrl(image, "");
+    world->harness.Step(2);
+    EXPECT_EQ(image->sprite, nullptr);
+    Engine::GameObject::Destroy(holder);
+}
+
+TEST_F(SocialSession, SubmissionsSendTheirGetLinesAndCheckTheReply) {
+    ScriptFriends();
+    LogIn();
+    Save()->Level(14);
+    struct Case {
+        const char* name;
+        std::optional<std::string> reply;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"accepted with a line break", std::nullopt, "Successfully submitted %s data to server."},
+        {"refused", std::string("fail~"), "Failed to submit %s data"},
+        {"unreadable", std::string("<html>502</html>"), "Failed to submit %s data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool level : {true, false}) {
+            const std::string route =
+                level ? GameServerFixture::SubmitLevelRoute() : GameServerFixture::SubmitScoreRoute();
+            server->SetRankingReply(route, c.reply);
+            const std::size_t before = server->RankingRequests(route).size();
+            log.clear();
+            if (level) {
+                Facebook()->SubmitCurrentLevel();
+            } else {
+                Facebook()->SubmitScore(4321, 14);
+            }
+            char expected[80];
+            std::snprintf(expected, sizeof expected, c.outcome, level ? "level" : "score");
+            const std::string line = expected;
+            ASSERT_TRUE(Settle([&] { return Logged(line); })) << line;
+            const auto sent = server->RankingRequests(route);
+            ASSERT_EQ(sent.size(), before + 1);
+            EXPECT_EQ(sent.back().method, "GET");
+            EXPECT_EQ(sent.back().Field("id"), "9001");
+            EXPECT_EQ(sent.back().Field("level"), "14");
+            EXPECT_EQ(sent.back().Field("score"), level ? "" : "4321");
+        }
+    }
+    ExpectNothingFromRepliesLogged();
+}
+
+std::string Request(const char* app, const char* from, const char* to, const char* id, const char* message,
+                    const char* data) {
+    std::string r = R"({"application":{"id":")" + std::string(app) + R"("},"from":{"id":")" + from +
+                    R"("},"to":{"id":")" + to + R"("},"id":")" + id + R"(","message":")" + message + "\"";
+    if (data != nullptr) {
+        r += R"(,"data":")" + std::string(data) + "\"";
+    }
+    return r + "}";
+}
+
+TEST_F(SocialSession, LifeRequestsAreFiledShownTakenAndSentBack) {
+    ScriptFriends();
+    const std::string requests = R"({"data":[)" + Request("test-app", "101", "9001", "5001", "", "SendLife") + "," +
+                                 Request("test-app", "101", "9001", "5002", "", "SendLife") + "," +
+                                 Request("test-app", "101", "9001", "5003", "", "AskLife") + "," +
+                                 Request("test-app", "555", "9001", "5004", "", "SendLife") + "," +
+                                 Request("other-app", "102", "9001", "5005", "", "SendLife") + "," +
+                                 Request("test-app", "102", "8888", "5006", "", "SendLife") + "," +
+                                 Request("test-app", "102", "9001", "5007", "Give you a Life !", nullptr) + "," +
+                                 Request("test-app", "102", "9001", "5008", "hello", nullptr) + "," +
+                                 Request("test-app", "../x", "9001", "5009", "", "SendLife") + "," +
+                                 R"("not a request"]})";
+    social->script()->Reply(KVFacebookHelper::kRequestsPath, requests);
+    LogIn();
+    using Messages = KVFacebookHelper::Messages;
+    EXPECT_EQ(Facebook()->SendLifeMessages(), (Messages{{"101", "5001"}, {"102", "5007"}}));
+    EXPECT_EQ(Facebook()->AskLifeMessages(), (Messages{{"101", "5003"}}));
+    const auto deletions = [&] {
+        std::vector<std::string> paths;
+        for (const auto& [method, path] : social->script()->graphCalls) {
+            if (method == Engine::GraphMethod::Delete) {
+                paths.push_back(path);
+            }
+        }
+        return paths;
+    };
+    EXPECT_EQ(deletions(), (std::vector<std::string>{"/5002", "/5004"}))
+        << "a second life from one friend and a stranger's are deleted; other apps', others' and unreadable ones stay";
+
+    FormsWorld::UI()->CloseAllLoadedUIForms();
+    MessagePanel* panel = MessagePanel::Create(nullptr);
+    ASSERT_NE(panel, nullptr);
+    panel->Refresh();
+    world->harness.Step(1);
+    auto rows = panel->Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0]->messageText()->text, "Ann sent you a life!");
+    EXPECT_EQ(rows[0]->buttonText()->text, "Accept");
+    EXPECT_EQ(rows[1]->messageText()->text, "Bob sent you a life!");
+    EXPECT_EQ(rows[2]->messageText()->text, "Ann asks you for a life.");
+    EXPECT_EQ(rows[2]->buttonText()->text, "Send");
+    world->harness.Step(40);
+    EXPECT_TRUE(world->harness.runtime().SaveScreenshot("social-messages.png"));
+
+    // Lives full: the life stays offered.
+    Save()->Life(5);
+    rows[0]->button()->Invoke();
+    world->harness.Step(2);
+    EXPECT_EQ(AccountDialogs::Requests().back().userData, "100236");
+    EXPECT_EQ(panel->Rows().size(), 3u);
+    EXPECT_EQ(deletions().size(), 2u);
+    // Four of five: one more, and only then the request goes.
+    Save()->Life(4);
+    rows[0]->button()->Invoke();
+    world->harness.Step(2);
+    EXPECT_EQ(Save()->Life(), 5);
+    EXPECT_EQ(deletions().back(), "/5001");
+    EXPECT_EQ(Facebook()->SendLifeMessages(), (Messages{{"102", "5007"}}));
+    rows = panel->Rows();
+    ASSERT_EQ(rows.size(), 2u);
+
+    // Sending a life back: cancelled keeps the row, an error tells the player, a sent one removes it.
+    auto& replies = social->script()->appRequestReplies;
+    replies.push_back({R"({"cancelled":"true"})", ""});
+    replies.push_back({"", "network down"});
+    replies.push_back({R"({"request":"77","to":["101"]})", ""});
+    MessageProfile* ask = rows[1];
+    ask->button()->Invoke();
+    world->harness.Step(3);
+    EXPECT_EQ(panel->Rows().size(), 2u);
+    ask->button()->Invoke();
+    world->harness.Step(3);
+    EXPECT_EQ(AccountDialogs::Requests().back().userData, "100204");
+    EXPECT_EQ(panel->Rows().size(), 2u);
+    ask->button()->Invoke();
+    world->harness.Step(3);
+    EXPECT_EQ(panel->Rows().size(), 1u);
+    EXPECT_TRUE(Facebook()->AskLifeMessages().empty());
+    EXPECT_EQ(deletions().back(), "/5003");
+    const auto& sent = social->script()->appRequests;
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent.back().to, std::vector<std::string>{"101"});
+    EXPECT_EQ(sent.back().data, "SendLife");
+    EXPECT_EQ(sent.back().message, "Here's a life for you!");
+    ExpectNothingFromRepliesLogged();
+    Engine::GameObject::Destroy(panel->gameObject());
+}
+
+TEST_F(SocialSession, TheFriendsFormChoosesEveryFriendAndAsksTheChosenOnes) {
+    ScriptFriends();
+    LogIn();
+    FormsWorld::UI()->CloseAllLoadedUIForms();
+    world->harness.Step(30);
+    auto* form = world->Open<InviteFriendForm>(UIFormId::InviteFriendForm);
+    ASSERT_NE(form, nullptr);
+    world->harness.Step(40);
+    EXPECT_TRUE(world->harness.runtime().SaveScreenshot("social-invite-form.png"));
+    auto rows = form->Items();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->nameText()->text, "Ann");
+    EXPECT_TRUE(rows[0]->IsSelected() && rows[1]->IsSelected()) << "opening chooses every friend";
+    EXPECT_TRUE(form->SelectAllShown());
+    rows[0]->selectButton()->Invoke();
+    EXPECT_FALSE(form->SelectAllShown());
+    EXPECT_TRUE(form->okButton()->interactable);
+    rows[1]->selectButton()->Invoke();
+    EXPECT_FALSE(form->okButton()->interactable) << "nobody chosen";
+    form->selectAllButton()->Invoke();
+    EXPECT_EQ(form->SelectList(), (std::vector<std::string>{"101", "102"}));
+
+    auto& replies = social->script()->appRequestReplies;
+    replies.push_back({R"({"cancelled":true})", ""});
+    replies.push_back({R"({"request":"79","to":["101","102"]})", ""});
+    form->okButton()->Invoke();
+    world->harness.Step(3);
+    EXPECT_TRUE(FormsWorld::IsOpen(UIFormId::InviteFriendForm)) << "a cancelled ask keeps the form";
+    form->okButton()->Invoke();
+    world->harness.Step(3);
+    EXPECT_FALSE(FormsWorld::IsOpen(UIFormId::InviteFriendForm));
+    const auto& sent = social->script()->appRequests;
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent.back().to, (std::vector<std::string>{"101", "102"}));
+    EXPECT_EQ(sent.back().data, "AskLife");
+    EXPECT_EQ(sent.back().message, "Could you send me a life?");
+}
+
+TEST_F(SocialSession, SendAllSendsOneRequestToEveryFriendOnTheBoard) {
+    ScriptFriends();
+    LogIn();
+    SocialPanel* panel = SocialPanel::Create(nullptr);
+    ASSERT_NE(panel, nullptr);
+    panel->Refresh();
+    social->script()->appRequestReplies.push_back({R"({"request":"78"})", ""});
+    panel->SendAllFriendsLifeBtnClicked();
+    world->harness.Step(3);
+    const auto& sent = social->script()->appRequests;
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].to, (std::vector<std::string>{"101", "102"})) << "the player is left out";
+    EXPECT_EQ(sent[0].data, "SendLife");
+    Engine::GameObject::Destroy(panel->gameObject());
+}
+
+TEST_F(SocialSession, AnOlderGiveUpNeverStopsANewerFriendsLevelRequest) {
+    ScriptFriends();
+    LogIn();
+    server->Clear();
+    server->SetFriendLevel("101", 30);
+    server->SetRankingDelay(std::chrono::milliseconds(1000));
+    // Game time follows real time here, so the server's delay and the give-ups meet as on a phone.
+    const auto runFor = [&](double seconds) {
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+        while (std::chrono::steady_clock::now() < until) {
+            world->harness.Step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+    };
+    Facebook()->GetFriendsLevel();
+    runFor(1.4);
+    Facebook()->GetFriendsLevel();
+    ASSERT_TRUE(Settle([] { return Facebook()->FriendsLevelDone(); }, 4000)) << "the newer request was answered";
+    EXPECT_EQ(Facebook()->FriendsData().at("101").at("level"), "30");
+
+    // Alone, a request slower than its give-up is abandoned and its answer ignored.
+    server->SetFriendLevel("101", 31);
+    server->SetRankingDelay(std::chrono::milliseconds(3500));
+    Facebook()->GetFriendsLevel();
+    runFor(4.5);
+    EXPECT_FALSE(Facebook()->FriendsLevelDone());
+    EXPECT_EQ(Facebook()->FriendsData().at("101").at("level"), "30");
+}
+
+TEST_F(SocialSession, TheNetworksScreensPauseTheGameButNeverFreezeIt) {
+    ScriptFriends();
+    auto& hide = social->script()->hideGame;
+    ASSERT_TRUE(hide);
+    hide(false);
+    EXPECT_EQ(Engine::Time::timeScale(), 0.0f);
+    hide(true);
+    EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+
+    // The login ends while the screens still cover the game.
+    hide(false);
+    Facebook()->LoginWithFacebook();
+    ASSERT_TRUE(Settle([] { return !Facebook()->IsLoginOutstanding(); }));
+    EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+
+    // The network never says the game is shown again.
+    hide(false);
+    world->harness.StepSeconds(static_cast<float>(KVFacebookHelper::kHiddenGameTimeout) + 1.0f);
+    EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(SocialSession, ALoginTheNetworkNeverAnswersEndsAsAFailure) {
+    social->script()->frames = 1'000'000;
+    social->script()->nextLogin = {.loggedIn = true, .userId = "9001"};
+    Facebook()->LoginWithFacebook();
+    Facebook()->LoginWithFacebook();
+    EXPECT_EQ(social->script()->loginCalls, 1) << "a second tap sends no second login";
+    world->harness.StepSeconds(static_cast<float>(KVFacebookHelper::kLoginTimeout) + 1.0f);
+    EXPECT_FALSE(Facebook()->IsLoginOutstanding());
+    const auto& requests = AccountDialogs::Requests();
+    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(),
+                            [](const auto& r) { return r.open && r.id == UIFormId::AccountLoginFailForm; }));
+}
+
+TEST_F(SocialSession, ConnectPromptOpensEveryThirdStartAndEndsItsStateOnEveryRoad) {
+    struct Case {
+        const char* name;
+        bool online;
+        bool ok; // else the close button
+    };
+    const Case cases[] = {{"closed", true, false}, {"OK without network", false, true}};
+    // The popup queue runs on the map.
+    auto& procedures = GameEntry::Procedure->Manager();
+    if (procedures.Get<ProcedureMain>() == nullptr) {
+        procedures.Add(std::make_unique<ProcedureMain>());
+    }
+    procedures.ChangeState<ProcedureMain>();
+    world->harness.Step(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConnectFacebookFormState::ResetShownThisRun();
+        Save()->LoginCount(3);
+        Save()->FacebookId("");
+        Engine::Application::SetInternetReachability(c.online
+                                                         ? Engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                                                         : Engine::NetworkReachability::NotReachable);
+        UIFormStateManger::Instance()->PushState(UIFormStateType::ConnectFacebookFormState);
+        ASSERT_TRUE(world->harness.StepUntil([] { return FormsWorld::IsOpen(UIFormId::ConnectFacebookForm); }, 60));
+        world->harness.Step(30);
+        EXPECT_EQ(Plinthra::Test::GameHarness::TopmostVisibleForm(),
+                  AssetUtility::GetUIFormAsset("ConnectFacebookForm"));
+        if (c.online) {
+            EXPECT_TRUE(world->harness.runtime().SaveScreenshot("social-connect-prompt.png"));
+        }
+        EXPECT_TRUE(Facebook()->ShowConnectTip());
+        auto* form = UIExtension::GetUIForm(FormsWorld::UI(), UIFormId::ConnectFacebookForm);
+        auto* title = form->gameObject()->FindChild("Ani/Bg/TitleBg/Title")->GetComponent<Engine::Label>();
+        EXPECT_EQ(title->text, "Play with friends!");
+        auto* button =
+            form->gameObject()->FindChild(c.ok ? "Ani/Bg/BtnOk" : "Ani/Bg/BtnClose")->GetComponent<Engine::Button>();
+        button->Invoke();
+        ASSERT_TRUE(world->harness.StepUntil([] { return UIFormStateManger::Instance()->CurrState() == nullptr; }, 120))
+            << "the popup state ended";
+        EXPECT_FALSE(FormsWorld::IsOpen(UIFormId::ConnectFacebookForm));
+        if (c.ok) {
+            EXPECT_EQ(AccountDialogs::Requests().back().id, UIFormId::DialogForm);
+            EXPECT_EQ(AccountDialogs::Requests().back().userData, "100204");
+        }
+        // Once a run is enough.
+        UIFormStateManger::Instance()->PushState(UIFormStateType::ConnectFacebookFormState);
+        world->harness.Step(5);
+        EXPECT_FALSE(FormsWorld::IsOpen(UIFormId::ConnectFacebookForm));
+        FormsWorld::UI()->CloseAllLoadedUIForms();
+        world->harness.Step(5);
+    }
+    // A start that is not a third one shows nothing.
+    ConnectFacebookFormState::ResetShownThisRun();
+    Save()->LoginCount(4);
+    UIFormStateManger::Instance()->PushState(UIFormStateType::ConnectFacebookFormState);
+    world->harness.Step(5);
+    EXPECT_FALSE(FormsWorld::IsOpen(UIFormId::ConnectFacebookForm));
+}
+
+} // namespace
