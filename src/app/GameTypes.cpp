@@ -32,6 +32,7 @@
 #include "map/BuyBoosterForm.h"
 #include "map/BuyMultiBoosterForm.h"
 #include "map/ForceUpdateFrom.h"
+#include "map/LevelBtn.h"
 #include "map/LotteryFormState.h"
 #include "map/MainForm.h"
 #include "map/MainLockNodeState.h"
@@ -105,6 +106,7 @@ void RegisterComponents() {
     RegisterPlain<ButtonClickEvent>("ButtonClickEvent");
     RegisterPlain<GMUI>("GMUI");
     RegisterPlain<SettingPanel>("SettingPanel");
+    RegisterPlain<LevelBtn>("LevelBtn");
 }
 
 void RegisterStates() {
