@@ -30,6 +30,7 @@
 #include "levelscreens/TextTeachForm.h"
 #include "levelscreens/TextTeachFormState.h"
 #include "map/BuyBoosterForm.h"
+#include "map/BuyLifeForm.h"
 #include "map/BuyMultiBoosterForm.h"
 #include "map/ForceUpdateFrom.h"
 #include "map/LevelBtn.h"
@@ -89,6 +90,7 @@ void RegisterForms() {
     RegisterForm<SuperStreakQuitForm>("SuperStreakQuitForm");
     RegisterForm<BuyMultiBoosterForm>("BuyMultiBoosterForm");
     RegisterForm<BuyBoosterForm>("BuyBoosterForm");
+    RegisterForm<BuyLifeForm>("BuyLifeForm");
     RegisterForm<GMPWForm>("GMPWForm");
     RegisterForm<LoginForm>("LoginForm");
     RegisterForm<AccountLoginSuccessForm>("AccountLoginSuccessForm");

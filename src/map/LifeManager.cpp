@@ -136,6 +136,9 @@ void LifeManager::UpdateLife() {
         // waiting out the days the clock lost.
         DebugUtils::Log(DebugType::UserData, "lives: the clock went back; the next life is due in 1800 s");
         save->LifeConsumeTime(now);
+        if (auto* events = Framework::Events()) {
+            events->Fire(this, UpdateLifeEventArgs::Acquire());
+        }
         return;
     }
     const std::int32_t over = r == INT32_MIN ? INT32_MAX : -r;
