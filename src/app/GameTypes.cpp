@@ -32,6 +32,7 @@
 #include "map/BuyBoosterForm.h"
 #include "map/BuyLifeForm.h"
 #include "map/BuyMultiBoosterForm.h"
+#include "map/FeedbackForm.h"
 #include "map/ForceUpdateFrom.h"
 #include "map/LevelBtn.h"
 #include "map/LotteryFormState.h"
@@ -40,6 +41,7 @@
 #include "map/MainRefreshAchievementState.h"
 #include "map/MainRefreshUserPosState.h"
 #include "map/QuitForm.h"
+#include "map/RateForm.h"
 #include "map/SettingPanel.h"
 #include "map/StoryForm.h"
 #include "map/SuperStreakFormState.h"
@@ -87,6 +89,8 @@ void RegisterForms() {
     RegisterForm<StoryForm>("StoryForm");
     RegisterForm<ForceUpdateFrom>("ForceUpdateFrom");
     RegisterForm<QuitForm>("QuitForm");
+    RegisterForm<RateForm>("RateForm");
+    RegisterForm<FeedbackForm>("FeedbackForm");
     RegisterForm<SuperStreakQuitForm>("SuperStreakQuitForm");
     RegisterForm<BuyMultiBoosterForm>("BuyMultiBoosterForm");
     RegisterForm<BuyBoosterForm>("BuyBoosterForm");

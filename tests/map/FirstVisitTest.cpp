@@ -149,8 +149,8 @@ TEST(FirstVisit, EndingTheRunOnTheDesktopWritesTheWholeSave) {
              h.Step(30);
              auto* quit = dynamic_cast<QuitForm*>(UIExtension::GetUIForm(GameEntry::UI, UIFormId::QuitForm));
              ASSERT_NE(quit, nullptr);
-             ASSERT_NE(quit->confirmButton(), nullptr);
-             ASSERT_TRUE(h.TapOn(quit->confirmButton()->gameObject()));
+             ASSERT_NE(quit->quitBtn(), nullptr);
+             ASSERT_TRUE(h.TapOn(quit->quitBtn()->gameObject()));
              h.Step();
              EXPECT_TRUE(h.runtime().isQuitting());
          }},
