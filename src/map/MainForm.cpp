@@ -305,38 +305,6 @@ void MainForm::DrawPath() {
     }
 }
 
-void MainForm::ShowSectionsInView() {
-    Engine::ScrollView* scroll = _scrollView.Get();
-    Engine::RectTransform* content = _mapContent.Get();
-    if (scroll == nullptr || content == nullptr) {
-        return;
-    }
-    const Engine::RectTransform* view = Engine::RectOf(scroll->gameObject());
-    if (view == nullptr) {
-        return;
-    }
-    Engine::Vec3 corners[4];
-    view->GetWorldCorners(corners);
-    const float bottom = corners[0].y;
-    const float top = corners[1].y;
-    // A section's picture is drawn when it first comes into view (or next to it), not all at once.
-    for (Engine::GameObject* section : content->gameObject()->children()) {
-        const Engine::RectTransform* rect = Engine::RectOf(section);
-        auto* image = section->GetComponent<Engine::Image>();
-        if (rect == nullptr || image == nullptr || image->sprite != nullptr ||
-            !section->name().starts_with("Element")) {
-            continue;
-        }
-        Engine::Vec3 c[4];
-        rect->GetWorldCorners(c);
-        const float margin = top - bottom;
-        if (c[1].y >= bottom - margin && c[0].y <= top + margin) {
-            image->color = Engine::Color{255, 255, 255, 255};
-            (void)image->SetSpriteByKey("map_section_" + section->name().substr(7));
-        }
-    }
-}
-
 void MainForm::BuildLocks() {
     _locks.clear();
     auto* tables = GameEntry::DataTable;
@@ -468,7 +436,6 @@ void MainForm::OnResume() {
 
 void MainForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     FormBase::OnUpdate(elapseSeconds, realElapseSeconds);
-    ShowSectionsInView();
     _deltaTime += Engine::Time::deltaTime();
     if (_deltaTime >= 1.0f) {
         _deltaTime = 0;

@@ -87,7 +87,6 @@ private:
     void BuildLevels();
     void BuildLocks();
     void DrawPath();
-    void ShowSectionsInView();
     Engine::GameObject* CreateItem(const Engine::Template& item, std::string_view pos, int id);
     void InitUserNode();
     void MoveUserNodeTo(const LevelBtn& button);

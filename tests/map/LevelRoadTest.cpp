@@ -112,3 +112,36 @@ TEST(LevelRoadWindow, FromLaunchThroughLevelOneToLevelTwosEntry) {
 }
 
 } // namespace
+
+namespace {
+
+// The map of all levels scrolled from its foot to its top by drags, in a real window: every section's picture
+// comes into view on the way. bench/map-memory measures the peak memory of this run.
+TEST(LevelRoadWindow, TheWholeMapScrolledByDrags) {
+    const char* enabled = std::getenv("PLINTHRA_WINDOW_TESTS");
+    if (enabled == nullptr || std::string(enabled) != "1") {
+        GTEST_SKIP() << "window tests are off (set PLINTHRA_WINDOW_TESTS=1 under a display)";
+    }
+    HarnessOptions options;
+    options.window = true;
+    GameHarness h(options);
+    ASSERT_TRUE(PlayFromTheLoginScreen(h)) << ShownForms();
+    ASSERT_TRUE(ReadTheStory(h)) << ShownForms();
+    h.StepSeconds(1.5f);
+    MainForm* map = Map();
+    ASSERT_NE(map, nullptr);
+    const int last = map->LevelButtons().rbegin()->first;
+    for (int drag = 0; drag < 60; ++drag) {
+        h.PointerDown(270, 200);
+        for (int y = 200; y <= 800; y += 60) {
+            h.PointerMove(270, static_cast<float>(y));
+            h.Step(1);
+        }
+        h.PointerUp(270, 800);
+        h.Step(20);
+    }
+    const Engine::Vec3 top = map->Button(last)->gameObject()->transform().position();
+    EXPECT_GT(top.y, -500.0f) << "the last level comes into view";
+}
+
+} // namespace
