@@ -14,6 +14,8 @@
 #include "map/MapEvents.h"
 #include "platform/core/WallClock.h"
 #include "platform/scene/GameObject.h"
+#include "platform/sdk/SdkServices.h"
+#include "platform/sdk/TestAdMediation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "playerdata/UserData.h"
@@ -264,6 +266,35 @@ TEST(Lives, TheShopShowsWhatTheLivesHeldAllow) {
         ASSERT_TRUE(h->StepUntil([] { return OnTop("MainForm"); }, 120)) << ShownForms();
         h->Step(20);
     }
+}
+
+// One life for a watched video when none is left, then no second one until 1800 s have passed.
+TEST(Lives, TheShopGivesOneLifeForAVideoAndNoSecondWithinHalfAnHour) {
+    FixedClock clock;
+    auto ads = std::make_shared<Engine::TestAdMediation>();
+    ads->script()->videoAvailable = true;
+    Engine::SdkServices::SetAdMediation(ads);
+    auto h = OnTheMap();
+    auto save = Save();
+    LifeManager::Instance()->AddUserLife(-5, false, true);
+    h->Step(2);
+    ASSERT_TRUE(TapWhereShown(*h, Map()->LifeBtn()->gameObject()));
+    ASSERT_TRUE(h->StepUntil([] { return OnTop("BuyLifeForm"); }, 120)) << ShownForms();
+    h->StepSeconds(1.0f);
+    BuyLifeForm* shop = Shop();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(shop->adBtn()->gameObject()->activeInHierarchy()) << "a video is offered at no lives";
+    EXPECT_FALSE(shop->tip()->gameObject()->activeSelf());
+    const std::int64_t watched = Utils::GetTimeNow();
+    ASSERT_TRUE(TapWhereShown(*h, shop->adBtn()->gameObject()));
+    ASSERT_TRUE(h->StepUntil([&] { return save->Life() == 1; }, 600)) << ShownForms();
+    EXPECT_NEAR(static_cast<double>(save->LifeUseupRewardVideoPlayTM()), static_cast<double>(watched), 2.0);
+    EXPECT_EQ(ads->script()->showRewardedCalls, 1);
+    h->StepSeconds(1.0f);
+    LifeManager::Instance()->AddUserLife(-1, false, true);
+    h->StepSeconds(1.0f);
+    EXPECT_FALSE(shop->adBtn()->gameObject()->activeSelf()) << "no second video life within 1800 s";
+    EXPECT_TRUE(shop->tip()->gameObject()->activeSelf());
 }
 
 } // namespace
