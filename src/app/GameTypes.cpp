@@ -31,9 +31,12 @@
 #include "levelscreens/TextTeachFormState.h"
 #include "map/AchievementBoard.h"
 #include "map/BuyBoosterForm.h"
+#include "map/BuyLifeForm.h"
 #include "map/BuyMultiBoosterForm.h"
+#include "map/FeedbackForm.h"
 #include "map/ForceUpdateFrom.h"
 #include "map/LotteryForm.h"
+#include "map/LevelBtn.h"
 #include "map/LotteryFormState.h"
 #include "map/MainForm.h"
 #include "map/MainLockNodeState.h"
@@ -41,6 +44,7 @@
 #include "map/MainRefreshUserPosState.h"
 #include "map/PurchaseSuccessForm.h"
 #include "map/QuitForm.h"
+#include "map/RateForm.h"
 #include "map/SettingPanel.h"
 #include "map/StoryForm.h"
 #include "map/SuperStreakForm.h"
@@ -95,6 +99,8 @@ void RegisterForms() {
     RegisterForm<StoryForm>("StoryForm");
     RegisterForm<ForceUpdateFrom>("ForceUpdateFrom");
     RegisterForm<QuitForm>("QuitForm");
+    RegisterForm<RateForm>("RateForm");
+    RegisterForm<FeedbackForm>("FeedbackForm");
     RegisterForm<SuperStreakQuitForm>("SuperStreakQuitForm");
     RegisterForm<SuperStreakStartForm>("SuperStreakStartForm");
     RegisterForm<SuperStreakForm>("SuperStreakForm");
@@ -102,6 +108,7 @@ void RegisterForms() {
     RegisterForm<BuyMultiBoosterForm>("BuyMultiBoosterForm");
     RegisterForm<BuyBoosterForm>("BuyBoosterForm");
     RegisterForm<PurchaseSuccessForm>("PurchaseSuccessForm");
+    RegisterForm<BuyLifeForm>("BuyLifeForm");
     RegisterForm<GMPWForm>("GMPWForm");
     RegisterForm<LoginForm>("LoginForm");
     RegisterForm<AccountLoginSuccessForm>("AccountLoginSuccessForm");
@@ -131,6 +138,7 @@ void RegisterComponents() {
     RegisterPlain<MessagePanel>("MessagePanel");
     RegisterPlain<MessageProfile>("MessageProfile");
     RegisterPlain<FriendProfile>("FriendProfile");
+    RegisterPlain<LevelBtn>("LevelBtn");
 }
 
 void RegisterStates() {

@@ -86,6 +86,7 @@ inline constexpr int kLifeShopFull = 100146;
 inline constexpr int kLifeShopTitle = 100147;
 inline constexpr int kNextLifeIn = 100148;
 inline constexpr int kAskFriends = 100149;
+inline constexpr int kLifeShopRefill = 100150;
 inline constexpr int kLotteryTitle = 100154;
 inline constexpr int kLotteryTip = 100155;
 inline constexpr int kClaim = 100156;
@@ -242,6 +243,7 @@ inline constexpr int kAll[] = {
     kLifeShopTitle,
     kNextLifeIn,
     kAskFriends,
+    kLifeShopRefill,
     kLotteryTitle,
     kLotteryTip,
     kClaim,

@@ -3,8 +3,10 @@
 #include "board/GameLogic.h"
 #include "board/GameTargetType.h"
 #include "forms/UIExpand.h"
+#include "forms/UIExtension.h"
 #include "forms/UIHelper.h"
 #include "frame/DebugUtils.h"
+#include "frame/GameEntry.h"
 #include "frame/TextId.h"
 #include "frame/datatable/DRLevel.h"
 #include "levelscreens/LevelScreenEvents.h"
@@ -68,6 +70,7 @@ void EnterForm::OnClickEnter() {
     m_closing = true;
     Close();
     GameLogic::Instance()->EnterGame(m_level);
+    UIExtension::CloseUIForm(GameEntry::UI, UIFormId::MainForm);
 }
 
 } // namespace Korvani::Plinthra

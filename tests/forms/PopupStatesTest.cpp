@@ -2,6 +2,7 @@
 
 #include "board/GameLogic.h"
 #include "forms/MaskForm.h"
+#include "forms/UIExtension.h"
 #include "forms/UIFormStateManger.h"
 #include "frame/Global.h"
 #include "frame/datatable/DRGuide.h"
@@ -170,6 +171,9 @@ TEST(PopupStates, EveryStateEndsAndTheQueueMovesOn) {
     FormsWorld world;
     world.harness.Step(10);
     EnterMain(world);
+    // The map answers its own states (the marker's walk, the toasts); here the test plays their end events.
+    UIExtension::CloseUIForm(GameEntry::UI, UIFormId::MainForm);
+    world.harness.Step(1);
     UIFormStateManger* queue = UIFormStateManger::Instance();
     UIFormStateManger::RegisterState(kFollower, [] { return std::make_unique<FollowerState>(); });
     ConnectFacebookFormState::ResetShownThisRun();

@@ -4,7 +4,10 @@
 #include "frame/GameEntry.h"
 #include "frame/LanguageManager.h"
 #include "frame/procedure/ProcedureMain.h"
+#include "map/MainForm.h"
+#include "map/MapEvents.h"
 #include "map/QuitForm.h"
+#include "map/StoryForm.h"
 #include "platform/core/Device.h"
 #include "platform/framework/Procedure.h"
 #include "platform/scene/GameObject.h"
@@ -12,6 +15,7 @@
 #include "platform/ui/Label.h"
 #include "playerdata/LoginForm.h"
 #include "playerdata/UserData.h"
+#include "playerdata/UserDataManager.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -71,35 +75,58 @@ std::string ReadFile(const std::filesystem::path& file) {
     return text.str();
 }
 
-TEST(FirstVisit, PlayShowsTheMapWithNothingOverIt) {
+TEST(FirstVisit, PlayShowsTheStoryThenTheMapWithNothingOverIt) {
     GameHarness h;
     PlayFromTheLoginScreen(h);
-    // Long enough for every fade and every delayed close of start-up.
+    ASSERT_TRUE(h.StepUntil([] { return IsForm(GameHarness::TopmostVisibleForm(), "StoryForm"); }, 300))
+        << "on top: " << Joined(GameHarness::VisibleForms());
+    EXPECT_EQ(UserDataManager::Instance()->GetUserData()->Level(), 1) << "the first visit opens level 1";
+    h.Step(30);
+    auto* story = dynamic_cast<StoryForm*>(UIExtension::GetUIForm(GameEntry::UI, UIFormId::StoryForm));
+    ASSERT_NE(story, nullptr);
+    // One line a tap, each with its speaker, until the story table ends.
+    const std::vector<std::pair<int, std::string>> lines = {
+        {2, "Ember, look!"}, {3, "Sorry, Princess"}, {1, "Meow!"}, {2, "Of course!"}, {1, "Let's go!"}};
+    for (const auto& [speaker, start] : lines) {
+        EXPECT_EQ(story->Speaker(), speaker);
+        EXPECT_TRUE(story->text()->text.starts_with(start)) << story->text()->text;
+        ASSERT_TRUE(h.TapOn(story->btn()->gameObject()));
+        h.Step(30); // the button's bounce
+    }
+    // Long enough for every fade, the marker's first placing and every delayed close of start-up.
     h.StepSeconds(3.0f);
     const std::vector<std::string> shown = GameHarness::VisibleForms();
     ASSERT_FALSE(shown.empty());
     EXPECT_TRUE(IsForm(shown.front(), "MainForm")) << "on top: " << Joined(shown);
     EXPECT_EQ(shown.size(), 1u) << "the map alone should show: " << Joined(shown);
+    EXPECT_FALSE(UIExtension::GetUIForm(GameEntry::UI, UIFormId::EnterForm)) << "no entry dialog after the story";
 }
 
-TEST(FirstVisit, TheMapsLevelCaptionIsInThePlayersLanguage) {
+TEST(FirstVisit, TheMapsFullLivesLabelIsInThePlayersLanguage) {
     GameHarness h;
     PlayFromTheLoginScreen(h);
     h.StepSeconds(1.0f);
-    FormBase* map = UIExtension::GetUIForm(GameEntry::UI, UIFormId::MainForm);
+    auto* map = dynamic_cast<MainForm*>(UIExtension::GetUIForm(GameEntry::UI, UIFormId::MainForm));
     ASSERT_NE(map, nullptr);
-    Engine::GameObject* caption = map->gameObject()->FindChild("Map/Element1/Level/Caption");
-    ASSERT_NE(caption, nullptr);
+    Engine::Label* time = map->LifeTimeLabel();
+    ASSERT_NE(time, nullptr);
     struct Case {
         Engine::SystemLanguage language;
         const char* shown;
+        float scale;
     };
     for (const Case& c :
-         {Case{Engine::SystemLanguage::French, "Niveau"}, Case{Engine::SystemLanguage::Korean, "레벨"},
-          Case{Engine::SystemLanguage::ChineseSimplified, "关卡"}, Case{Engine::SystemLanguage::English, "Level"}}) {
+         {Case{Engine::SystemLanguage::French, "Plein", 1.0f}, Case{Engine::SystemLanguage::Korean, "가득", 1.0f},
+          Case{Engine::SystemLanguage::ChineseSimplified, "已满", 0.9f},
+          Case{Engine::SystemLanguage::Japanese, "満タン", 0.9f},
+          Case{Engine::SystemLanguage::English, "Full", 1.0f}}) {
         LanguageManager::Instance()->ChangeLanguage(c.language);
         h.Step();
-        EXPECT_EQ(caption->GetComponent<Engine::Label>()->text, c.shown);
+        EXPECT_EQ(time->text, c.shown);
+        // The map's refresh sizes the label for the language.
+        Framework::Events()->Fire(nullptr, UpdateLifeEventArgs::Acquire());
+        h.Step(2);
+        EXPECT_FLOAT_EQ(time->gameObject()->transform().localScale.x, c.scale) << c.shown;
     }
 }
 
@@ -122,8 +149,8 @@ TEST(FirstVisit, EndingTheRunOnTheDesktopWritesTheWholeSave) {
              h.Step(30);
              auto* quit = dynamic_cast<QuitForm*>(UIExtension::GetUIForm(GameEntry::UI, UIFormId::QuitForm));
              ASSERT_NE(quit, nullptr);
-             ASSERT_NE(quit->confirmButton(), nullptr);
-             ASSERT_TRUE(h.TapOn(quit->confirmButton()->gameObject()));
+             ASSERT_NE(quit->quitBtn(), nullptr);
+             ASSERT_TRUE(h.TapOn(quit->quitBtn()->gameObject()));
              h.Step();
              EXPECT_TRUE(h.runtime().isQuitting());
          }},

@@ -42,8 +42,8 @@ GameHarness::GameHarness(HarnessOptions options) : m_options(std::move(options))
         m_dataDir = m_options.dataDir;
     }
     Engine::RuntimeOptions ro;
-    ro.headless = true;
-    ro.render = m_options.render;
+    ro.headless = !m_options.window;
+    ro.render = m_options.render || m_options.window;
     ro.audio = false;
     ro.fixedDelta = m_options.fixedDelta;
     ro.dataDir = m_dataDir;

@@ -20,6 +20,7 @@ namespace Plinthra::Test {
 struct HarnessOptions {
     float fixedDelta = 1.0f / 60.0f;
     bool render = false;           // draw each frame (needed for screenshots and pixel checks)
+    bool window = false;           // a real window (needs a display) instead of the headless renderer
     bool bootGame = true;          // load the game's start scene "Launcher"
     std::string startScene;        // another scene instead (registered by the test)
     std::filesystem::path dataDir; // empty: a new temporary folder, removed afterwards
