@@ -80,12 +80,6 @@ public:
     void Clear() override {}
 };
 
-// The lottery's count of spins left today changed.
-class RefreshLotteryNumEventArgs : public Framework::GameEventArgsOf<RefreshLotteryNumEventArgs> {
-public:
-    void Clear() override {}
-};
-
 // The player's lives changed; open life counters refresh.
 class UpdateLifeEventArgs : public Framework::GameEventArgsOf<UpdateLifeEventArgs> {
 public:
