@@ -3,6 +3,8 @@
 #include "forms/DialogForm.h"
 #include "forms/LoadSceneForm.h"
 #include "forms/LoadingForm.h"
+#include "frame/datatable/AssetUtility.h"
+#include "platform/assets/Assets.h"
 #include "platform/scene/GameObject.h"
 #include "platform/templates/Template.h"
 #include "platform/ui/Canvas.h"
@@ -82,6 +84,10 @@ TEST(FormManager, GroupLookupAndUnknownIds) {
     EXPECT_EQ(UIExtension::GetUIForm(ui, UIFormId::DialogForm, "Tip"), nullptr) << "open, but in another group";
     EXPECT_EQ(UIExtension::GetUIForm(ui, UIFormId::DialogForm, "NoSuchGroup"), nullptr);
     EXPECT_FALSE(UIExtension::OpenUIForm(ui, 99).has_value()) << "no row";
+    // Every form ships its template; this one's is pointed at a file that is not there.
+    Engine::Assets::Initialize();
+    ASSERT_TRUE(Engine::Assets::Catalogue().Add(AssetUtility::GetUIFormAsset("InviteFriendForm"),
+                                                "ui/no-such-form.json", Engine::AssetKind::Template));
     EXPECT_FALSE(UIExtension::OpenUIForm(ui, UIFormId::InviteFriendForm).has_value()) << "no template shipped";
 }
 

@@ -164,8 +164,10 @@ TEST(PopupStates, EveryStateEndsAndTheQueueMovesOn) {
          Make<MainRefreshUserPosState>(),
          {},
          &FireEnd<MainFormRefreshUserPosEndEventArgs>},
-        // The open map answers at once: no achievement waits for its toast.
-        {UIFormStateType::MainRefreshAchievementState, Make<MainRefreshAchievementState>(), {}, nullptr},
+        {UIFormStateType::MainRefreshAchievementState,
+         Make<MainRefreshAchievementState>(),
+         {},
+         &FireEnd<MainFormShowAchievementEndEventArgs>},
     };
 
     FormsWorld world;

@@ -11,6 +11,7 @@
 #include "frame/Global.h"
 #include "frame/SoundExtension.h"
 #include "frame/UIFormId.h"
+#include "frame/Utils.h"
 #include "frame/datatable/AssetUtility.h"
 #include "frame/datatable/DRBooster.h"
 #include "frame/datatable/DRGuide.h"
@@ -141,6 +142,19 @@ protected:
         }
         Tap(fail->closeBtn());
         return WaitOpen<GameRetryForm>(UIFormId::GameRetryForm);
+    }
+
+    // The states started since `before`, up to the way back to the map; the map then queues its own.
+    static std::vector<UIFormStateType> StartedUpToTheMap(std::size_t before) {
+        const auto& started = UIFormStateManger::Instance()->StartedStates();
+        std::vector<UIFormStateType> out;
+        for (auto it = started.begin() + static_cast<std::ptrdiff_t>(before); it != started.end(); ++it) {
+            out.push_back(*it);
+            if (*it == UIFormStateType::BackToMainState) {
+                break;
+            }
+        }
+        return out;
     }
 
     // A tap where the button is drawn; it must be the top-most thing there.
@@ -298,9 +312,8 @@ TEST_F(LevelDialogs, WinDialogLeavesThroughTheQueueToTheMap) {
         },
         900))
         << "back on the map";
-    const auto& started = UIFormStateManger::Instance()->StartedStates();
-    std::vector<UIFormStateType> after(started.begin() + static_cast<std::ptrdiff_t>(startedBefore), started.end());
     using T = UIFormStateType;
+    const auto after = StartedUpToTheMap(startedBefore);
     EXPECT_EQ(after, (std::vector<T>{T::SuperStreakFormState, T::BoosterUnlockFormState, T::ShowInterstitialAdState,
                                      T::BackToMainState}));
 }
@@ -319,9 +332,7 @@ TEST_F(LevelDialogs, LoginUnderTheWinDialogTakesTheShortWayToTheMap) {
         board.game().StepUntil([&] { return board.form() == nullptr && Form(UIFormId::MainForm) != nullptr; }, 900))
         << "back on the map";
     EXPECT_TRUE(BoosterManager::Instance()->IsBoosterUnlock(kExtraBalls)) << "the boosters still unlock";
-    const auto& started = UIFormStateManger::Instance()->StartedStates();
-    EXPECT_EQ(std::vector<UIFormStateType>(started.begin() + static_cast<std::ptrdiff_t>(startedBefore), started.end()),
-              std::vector<UIFormStateType>{UIFormStateType::BackToMainState})
+    EXPECT_EQ(StartedUpToTheMap(startedBefore), std::vector<UIFormStateType>{UIFormStateType::BackToMainState})
         << "no streak, no unlock notice, no interstitial";
 }
 
@@ -522,7 +533,12 @@ TEST_F(LevelDialogs, RetryReplaysTheLevelWithItsStartBoostersForOneLife) {
         auto* form = LoseToRetry();
         ASSERT_NE(form, nullptr);
         Save()->Life(3);
+        Save()->LifeConsumeTime(Utils::GetTimeNow()); // no life comes back during the test
         Save()->UnlimitedLife(c.unlimited);
+        if (c.unlimited) {
+            Save()->UnlimitedLifeStartTM(Utils::GetTimeNow());
+            Save()->UnlimitedLifeTM(3600);
+        }
         Global::StartBooster = {kExtraBalls, kChargedSkill};
         for (const int id : Global::StartBooster) {
             BoosterManager::Instance()->AddBooster(id, -100);

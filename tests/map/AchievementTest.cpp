@@ -1,9 +1,11 @@
 #include "board/BoosterManager.h"
 #include "board/GameLogic.h"
 #include "forms/UIExtension.h"
+#include "frame/Config.h"
 #include "frame/GameEntry.h"
 #include "frame/Global.h"
 #include "frame/UIFormId.h"
+#include "frame/Utils.h"
 #include "frame/datatable/AssetUtility.h"
 #include "frame/datatable/DRAchievement.h"
 #include "frame/datatable/DataTableExtension.h"
@@ -201,6 +203,7 @@ TEST(Achievements, AClaimPaysOnceAndMovesTheGroupOnWithItsCount) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         save->Life(c.life);
+        save->LifeConsumeTime(c.life < Config::LifeTotal ? Utils::GetTimeNow() : -1); // no life regenerates here
         save->UnlimitedLife(c.unlimited);
         EXPECT_EQ(manager->GetReward(lives), c.paid);
         EXPECT_EQ(save->Life(), c.paid ? c.life + 2 : c.life);
