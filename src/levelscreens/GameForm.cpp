@@ -11,6 +11,7 @@
 #include "board/effects/StarCollect.h"
 #include "forms/AddressablePreload.h"
 #include "forms/MaskForm.h"
+#include "forms/UIExpand.h"
 #include "forms/UIExtension.h"
 #include "forms/UIFormStateManger.h"
 #include "forms/UIHelper.h"
@@ -21,6 +22,7 @@
 #include "frame/Global.h"
 #include "frame/SoundExtension.h"
 #include "frame/SoundId.h"
+#include "frame/TextId.h"
 #include "frame/UIFormId.h"
 #include "levelscreens/GameBooster.h"
 #include "levelscreens/GameBottomUI.h"
@@ -31,7 +33,9 @@
 #include "platform/core/Time.h"
 #include "platform/templates/Template.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "playerdata/UserData.h"
@@ -117,6 +121,18 @@ void GameForm::OnInit(const std::any& userData) {
     m_levelWin = root->FindChild("SafeArea/LevelWin");
     if (!m_levelWin) {
         DebugUtils::LogError(DebugType::UI, "the level screen's template " + AssetName() + " lacks the win banner");
+    }
+    m_bg = root->FindChild("Bg");
+    m_movingMask = root->FindChild("MovingMask");
+    m_movingTip = root->FindChild("MovingMask/MovingTip");
+    if (Engine::GameObject* tip = m_movingTip.Get()) {
+        if (Engine::GameObject* text = tip->FindChild("Text")) {
+            UIExpand::SetLocalizationText(text->GetComponent<Engine::Label>(), TextId::kScrollTip);
+        }
+    }
+    if (!m_bg || !m_movingMask || !m_movingTip) {
+        DebugUtils::LogError(DebugType::UI, "the level screen's template " + AssetName() +
+                                                " lacks the background or the opening scroll's mask and tip");
     }
     m_goalIcon = root->FindChild("Top/Goal/Icon");
     m_animalArea = root->FindChild("Top/AnimalArea");
@@ -219,8 +235,19 @@ Engine::GameObject* GameForm::Slot(int index) const {
     return index >= 0 && index < 4 ? m_slots[index].Get() : nullptr;
 }
 
+const char* GameForm::BackgroundFor(int level) {
+    const int k = level % 45;
+    return k <= 15 ? "bg2" : k > 30 ? "bg1" : "bg3";
+}
+
 void GameForm::OnOpen(const std::any& userData) {
     FormBase::OnOpen(userData);
+    if (Engine::GameObject* bg = m_bg.Get()) {
+        if (auto* image = bg->GetComponent<Engine::Image>()) {
+            // Without the art (tests, tools) the plain colour of the template stays.
+            (void)image->SetSpriteByKey(BackgroundFor(Global::Level));
+        }
+    }
     MaskForm::Hide();
     UIExtension::CloseUIForm(GameEntry::UI, UIFormId::LoadSceneForm);
     if (Engine::GameObject* pass = m_pass.Get()) {
@@ -349,6 +376,12 @@ void GameForm::RefreshUI() {
     }
     m_animalCount = 0;
     ++m_levelRound;
+    StopRoutine(m_initMoveRun);
+    StopRoutine(m_tipRun);
+    m_initMoving = false;
+    if (Engine::GameObject* mask = m_movingMask.Get()) {
+        mask->SetActive(false);
+    }
     for (int i = 0; i < kSkillCount; ++i) {
         if (GameSkillBtn* skill = m_skills[i].Get()) {
             skill->Init(i, logic->GetLevelData());
@@ -368,7 +401,96 @@ void GameForm::RefreshUI() {
         bottom->UpdateReadyBubbleBg(ready != nullptr ? ready->Color() : -1);
     }
     SetShootBubbleNum(true);
+    InitMoveBubblesUp();
+    SoundExtension::PlayBGMMusic(GameEntry::Sound, MusicId::Level);
+}
+
+void GameForm::InitMoveBubblesUp() {
+    StopRoutine(m_initMoveRun);
+    m_initMoving = false;
+    Engine::GameObject* layer = m_bubbleLayer.Get();
+    auto* rect = layer != nullptr ? layer->GetComponent<Engine::RectTransform>() : nullptr;
+    if (rect != nullptr) {
+        rect->SetAnchoredPosition({rect->anchoredPosition().x, m_layerStartY});
+    }
+    GameLogic* logic = GameLogic::Instance();
+    // Rows past the eleventh do not fit the screen.
+    const int hidden = logic->LvTotalRowNum() - Config::GAME_MAX_ROW + 1;
+    auto* states = UIFormStateManger::Instance();
+    if (hidden >= 1 && rect != nullptr) {
+        m_initMoving = true;
+        m_initBubbleContentPos = m_layerStartY + (logic->BubbleDiameter() - 6.0f) * static_cast<float>(hidden);
+        if (Engine::GameObject* mask = m_movingMask.Get()) {
+            mask->SetActive(true);
+        }
+        if (Engine::GameObject* tip = m_movingTip.Get()) {
+            auto* manager = UserDataManager::Instance();
+            const auto save = manager != nullptr ? manager->GetUserData() : nullptr;
+            const bool newPlayer = save != nullptr && save->Level() <= 20;
+            tip->SetActive(newPlayer);
+            StopRoutine(m_tipRun);
+            if (auto* group = tip->GetComponent<Engine::CanvasGroup>()) {
+                group->alpha = 0.0f;
+            }
+            if (newPlayer) {
+                m_tipRun = StartRoutine(FadeTip(1.0f, kTipFadeIn));
+            }
+        }
+        StartInitMove(Config::BubbleMoveBackSpeed);
+        if (states != nullptr) {
+            states->PushState(UIFormStateType::InitMoveBubblesUpState);
+        }
+    }
     PushForms();
+}
+
+void GameForm::StartInitMove(float speed) {
+    StopRoutine(m_initMoveRun);
+    m_initMoveRun = StartRoutine(InitMove(speed));
+}
+
+void GameForm::SpeedUpInitMove() {
+    if (Engine::GameObject* mask = m_movingMask.Get()) {
+        mask->SetActive(true);
+    }
+    StartInitMove(Config::BubbleMoveBackSpeed * 2.0f);
+}
+
+Engine::Routine GameForm::InitMove(float speed) {
+    Engine::GameObject* layer = m_bubbleLayer.Get();
+    auto* rect = layer != nullptr ? layer->GetComponent<Engine::RectTransform>() : nullptr;
+    if (rect != nullptr) {
+        const Engine::Vec2 from = rect->anchoredPosition();
+        float y = from.y;
+        while (y < m_initBubbleContentPos) {
+            co_await Engine::NextFrame{};
+            y = std::min(m_initBubbleContentPos, y + speed * Engine::Time::deltaTime());
+            rect->SetAnchoredPosition({from.x, y});
+        }
+    }
+    m_initMoving = false;
+    if (Engine::GameObject* mask = m_movingMask.Get()) {
+        mask->SetActive(false);
+    }
+    if (auto* events = Framework::Events()) {
+        events->Fire(this, GameFormInitBubbleMoveEventArgs::Acquire());
+    }
+    StopRoutine(m_tipRun);
+    m_tipRun = StartRoutine(FadeTip(0.0f, kTipFadeOut));
+}
+
+Engine::Routine GameForm::FadeTip(float to, float time) {
+    Engine::GameObject* tip = m_movingTip.Get();
+    auto* group = tip != nullptr ? tip->GetComponent<Engine::CanvasGroup>() : nullptr;
+    if (group == nullptr) {
+        co_return;
+    }
+    const float from = group->alpha;
+    for (float t = 0; t < time;) {
+        co_await Engine::NextFrame{};
+        t += Engine::Time::deltaTime();
+        group->alpha = from + (to - from) * std::min(t / time, 1.0f);
+    }
 }
 
 void GameForm::PushForms() {

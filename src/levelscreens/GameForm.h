@@ -64,6 +64,20 @@ public:
 
     // Empties the layers and builds the level and the shooter anew, then queues the level-start notices.
     void RefreshUI();
+    // A board taller than the screen opens with its top rows in view and scrolls up until its lowest rows are
+    // in place; then (in every case) the level-start queue.
+    void InitMoveBubblesUp();
+    // The opening scroll is running; a touch meanwhile makes it twice as fast.
+    [[nodiscard]] bool InitMoving() const noexcept { return m_initMoving; }
+    // The board content's place for a board that fits the screen.
+    [[nodiscard]] float DefaultBubbleContentPos() const noexcept { return m_layerStartY; }
+    [[nodiscard]] Engine::GameObject* MovingMask() const { return m_movingMask.Get(); }
+    [[nodiscard]] Engine::GameObject* MovingTip() const { return m_movingTip.Get(); }
+    [[nodiscard]] Engine::GameObject* Background() const { return m_bg.Get(); }
+    // The background of a level: the levels go through the three skies in runs of 15.
+    [[nodiscard]] static const char* BackgroundFor(int level);
+    static constexpr float kTipFadeIn = 1.0f;
+    static constexpr float kTipFadeOut = 0.4f;
     // The level-start queue: goal, picture tutorial, start boosters, text tutorial, video offer.
     void PushForms();
     // A shot placed straight into the cell (row, col) without aiming or flight (board tests and tools); false
@@ -183,6 +197,11 @@ private:
     void OnBallNumChange(bool add, Engine::Vec3 pos);
     void OnShowDeath(Engine::Vec3 pos);
     Engine::Routine HideLevelWin();
+    // Moves the board content to the opening scroll's end at `speed` units per second.
+    Engine::Routine InitMove(float speed);
+    Engine::Routine FadeTip(float to, float time);
+    void StartInitMove(float speed);
+    void SpeedUpInitMove();
     Engine::Routine PhoenixFlight(Engine::WeakRef<Engine::GameObject> effect);
     Engine::Routine BallIconFlight(Engine::WeakRef<Engine::GameObject> icon);
     void OnShootLaunchBubble();
@@ -217,6 +236,13 @@ private:
     Engine::WeakRef<Engine::GameObject> m_levelWin;
     Engine::WeakRef<Engine::GameObject> m_deathEff;
     Engine::RoutineId m_levelWinRun{};
+    Engine::WeakRef<Engine::GameObject> m_bg;
+    Engine::WeakRef<Engine::GameObject> m_movingMask;
+    Engine::WeakRef<Engine::GameObject> m_movingTip;
+    bool m_initMoving = false;
+    float m_initBubbleContentPos = 0.0f;
+    Engine::RoutineId m_initMoveRun{};
+    Engine::RoutineId m_tipRun{};
     // The bubble layer's place in the template: its scroll never goes below it.
     float m_layerStartY = 0.0f;
     bool m_scrollMask = false;

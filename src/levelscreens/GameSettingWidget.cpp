@@ -71,7 +71,8 @@ void GameSettingWidget::OnCLickBack() {
     // The mask is up for the opening scroll, the level-start queue, the start boosters and a skill's flight;
     // a quit dialog over any of them, or over a shot in the air, would leave the level half done.
     const GameForm* screen = GameForm::Current();
-    if (MaskForm::IsShow() || logic->BubbleShot || (screen != nullptr && screen->ShotFlying())) {
+    if (MaskForm::IsShow() || logic->BubbleShot ||
+        (screen != nullptr && (screen->ShotFlying() || screen->InitMoving()))) {
         return;
     }
     m_quitShown = true;

@@ -265,6 +265,8 @@ TEST(GameFormScroll, ATallBoardThatLosesRowsScrollsTheLayerBackButNotPastItsStar
         GameForm* form = board.form();
         auto* rect = form->BubbleLayer()->GetComponent<Engine::RectTransform>();
         ASSERT_NE(rect, nullptr);
+        // The opening scroll of the tall board ends first.
+        ASSERT_TRUE(board.game().StepUntil([&] { return !form->InitMoving(); }, 300));
         const Engine::Vec2 start = rect->anchoredPosition();
         rect->SetAnchoredPosition({start.x, start.y + lift});
         ASSERT_TRUE(form->ShootBubble(1, 1));
@@ -274,7 +276,7 @@ TEST(GameFormScroll, ATallBoardThatLosesRowsScrollsTheLayerBackButNotPastItsStar
         ASSERT_TRUE(board.Settle(600));
         const float rowHeight = board.logic().BubbleDiameter() - 6.0f;
         ASSERT_GT(rowHeight, 20.0f) << "rows of the layer have their height";
-        const float wanted = std::max(start.y, start.y + lift - 13.0f * rowHeight);
+        const float wanted = std::max(form->DefaultBubbleContentPos(), start.y + lift - 13.0f * rowHeight);
         EXPECT_FLOAT_EQ(rect->anchoredPosition().y, wanted);
         EXPECT_FLOAT_EQ(UserDataManager::Instance()->GetUserData()->UserMapData()->bubbleContentPositionY, wanted);
     }
