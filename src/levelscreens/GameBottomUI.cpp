@@ -13,6 +13,7 @@
 #include "frame/Global.h"
 #include "frame/SoundExtension.h"
 #include "levelscreens/GameBooster.h"
+#include "levelscreens/GameSkillBtn.h"
 #include "levelscreens/LevelScreenEvents.h"
 #include "platform/assets/Asset.h"
 #include "platform/core/Time.h"
@@ -263,6 +264,30 @@ Engine::Routine GameBottomUI::Banner(Engine::WeakRef<Engine::GameObject> banner,
     }
     if (Engine::GameObject* b = banner.Get()) {
         b->SetActive(false);
+    }
+}
+
+void GameBottomUI::ChargeSkill(int color) {
+    if (color >= 1 && color <= 4) {
+        if (GameSkillBtn* skill = skillBtn[color - 1].Get()) {
+            skill->ChargeSkill();
+        }
+    }
+}
+
+void GameBottomUI::FillSkill(int color) {
+    if (color >= 1 && color <= 4) {
+        if (GameSkillBtn* skill = skillBtn[color - 1].Get()) {
+            skill->FillSkill();
+        }
+    }
+}
+
+void GameBottomUI::EmptyAllSkills() {
+    for (const auto& weak : skillBtn) {
+        if (GameSkillBtn* skill = weak.Get()) {
+            skill->EmptySkills(false);
+        }
     }
 }
 

@@ -15,6 +15,7 @@ namespace Korvani::Plinthra {
 
 class Bubble;
 class GameBooster;
+class GameSkillBtn;
 
 class GameBottomUI : public Engine::Behaviour {
 public:
@@ -57,6 +58,13 @@ public:
     // Applies the start boosters chosen for this attempt (1005 five more shots, 1006 an empty skill filled)
     // under the input mask, then announces the end.
     void StartProcessStartBoosters();
+
+    // The skill buttons, entry i for skill colour i + 1; the board's charge, fill and empty-all events go to
+    // them.
+    Engine::WeakRef<GameSkillBtn> skillBtn[4];
+    void ChargeSkill(int color);
+    void FillSkill(int color);
+    void EmptyAllSkills();
 
     // The glow under the ready bubble: -1 hides it, any other colour shows it in that colour.
     void UpdateReadyBubbleBg(int color);

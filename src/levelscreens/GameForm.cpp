@@ -28,6 +28,7 @@
 #include "levelscreens/GameBottomUI.h"
 #include "levelscreens/GameSettingWidget.h"
 #include "levelscreens/GameSkillBtn.h"
+#include "levelscreens/GameTopUI.h"
 #include "levelscreens/LevelScreenEvents.h"
 #include "platform/assets/Asset.h"
 #include "platform/core/Time.h"
@@ -140,13 +141,15 @@ void GameForm::OnInit(const std::any& userData) {
         m_bottomUI = bottom->AddComponent<GameBottomUI>();
         m_bottomUI->Build();
     }
+    if (Engine::GameObject* top = root->FindChild("Top")) {
+        m_topUI = top->AddComponent<GameTopUI>();
+    }
     if (Engine::GameObject* setting = root->FindChild("Setting")) {
         m_setting = setting->AddComponent<GameSettingWidget>();
     }
-    if (!m_goalIcon || !m_animalArea || !m_bottomUI || !m_setting) {
-        DebugUtils::LogError(DebugType::UI,
-                             "the level screen's template " + AssetName() +
-                                 " lacks the goal icon, the animal area, the bottom panel or the settings");
+    if (!m_goalIcon || !m_animalArea || !m_bottomUI || !m_setting || !m_topUI) {
+        DebugUtils::LogError(DebugType::UI, "the level screen's template " + AssetName() +
+                                                " lacks the goal icon, the animal area, a panel or the settings");
     }
     MakeSkills();
     MakeGuideLine();
@@ -160,6 +163,9 @@ void GameForm::MakeSkills() {
             skill->effectLayer = m_effectLayer;
             skill->target = m_slots[0];
             m_skills[i] = skill;
+            if (GameBottomUI* bottom = m_bottomUI.Get()) {
+                bottom->skillBtn[i] = skill;
+            }
         } else {
             DebugUtils::LogError(DebugType::UI, "the level screen lacks skill slot " + std::to_string(i));
         }
@@ -259,6 +265,9 @@ void GameForm::OnOpen(const std::any& userData) {
     if (Engine::GameObject* bot = m_bot.Get()) {
         logic->ViewBot = bot->transform().position().y;
     }
+    if (GameSettingWidget* setting = m_setting.Get()) {
+        setting->Init();
+    }
     m_events.Clear();
     m_events.On<StartGameEventArgs>([this](void*, StartGameEventArgs&) { RefreshUI(); });
     m_events.On<GameFormMoveBubbleEventArgs>([this](void*, GameFormMoveBubbleEventArgs&) { OnMoveBubble(); });
@@ -291,7 +300,20 @@ void GameForm::OnOpen(const std::any& userData) {
             bottom->ShowCombo();
         }
     });
-    m_events.On<GameFormEmptyAllSkillsEventArgs>([](void*, GameFormEmptyAllSkillsEventArgs&) {
+    m_events.On<GameFormChargeSkillEventArgs>([this](void*, GameFormChargeSkillEventArgs& e) {
+        if (GameBottomUI* bottom = m_bottomUI.Get()) {
+            bottom->ChargeSkill(e.color);
+        }
+    });
+    m_events.On<GameFormFillSkillEventArgs>([this](void*, GameFormFillSkillEventArgs& e) {
+        if (GameBottomUI* bottom = m_bottomUI.Get()) {
+            bottom->FillSkill(e.color);
+        }
+    });
+    m_events.On<GameFormEmptyAllSkillsEventArgs>([this](void*, GameFormEmptyAllSkillsEventArgs&) {
+        if (GameBottomUI* bottom = m_bottomUI.Get()) {
+            bottom->EmptyAllSkills();
+        }
         SoundExtension::PlayUISound(GameEntry::Sound, UISoundId::SkillsEmptied);
     });
     m_events.On<GameFormGameEndEventArgs>([this](void*, GameFormGameEndEventArgs&) { OnGameEnd(); });
@@ -313,9 +335,6 @@ void GameForm::OnOpen(const std::any& userData) {
         bottom->InitBooster();
         bottom->OnOpen();
     }
-    if (GameSettingWidget* setting = m_setting.Get()) {
-        setting->Listen(true);
-    }
 }
 
 void GameForm::OnClose(bool isShutdown, const std::any& userData) {
@@ -333,7 +352,7 @@ void GameForm::OnClose(bool isShutdown, const std::any& userData) {
         MaskForm::Hide();
     }
     if (GameSettingWidget* setting = m_setting.Get()) {
-        setting->Listen(false);
+        setting->OnClose();
     }
     if (GameBottomUI* bottom = m_bottomUI.Get()) {
         bottom->StopSwitch();
@@ -387,9 +406,14 @@ void GameForm::RefreshUI() {
             skill->Init(i, logic->GetLevelData());
         }
     }
+    m_showScore = 0;
+    m_showPercent = 0.0f;
     if (logic->GetLevelData().BubbleMap.empty()) {
         // Opened outside a level: nothing to build.
         return;
+    }
+    if (GameTopUI* top = m_topUI.Get()) {
+        top->InitTopUI();
     }
     logic->CreateGameBubbles(m_bubbleLayer.Get(), smoke, cannon);
     logic->CreateShootBubble(Slot(0));
@@ -654,6 +678,9 @@ void GameForm::OnCollectStar(Engine::Vec3 pos) {
         }
         if (counts) {
             logic->SetGoalNum();
+            if (GameTopUI* top = m_topUI.Get()) {
+                top->SetGoalNum(logic->GoalNum());
+            }
         }
         return;
     }
@@ -667,17 +694,29 @@ void GameForm::OnCollectStar(Engine::Vec3 pos) {
     flight->Fly(icon->transform().position(), [this, counts, level] {
         if (counts && level == m_levelRound) {
             GameLogic::Instance()->SetGoalNum();
+            if (GameTopUI* top = m_topUI.Get()) {
+                top->SetGoalNum(GameLogic::Instance()->GoalNum());
+            }
         }
     });
 }
 
 void GameForm::OnCollectAnimal(Engine::Vec3 pos) {
     GameLogic* logic = GameLogic::Instance();
-    if (logic->GetLevelData().TargetType() == GameTargetType::Pet) {
+    const bool counts = logic->GetLevelData().TargetType() == GameTargetType::Pet;
+    if (counts) {
         logic->SetGoalNum();
     }
+    // The counter goes up when the figure lands on the pile.
+    const std::uint64_t level = m_levelRound;
+    const auto landed = [this, counts, level] {
+        if (GameTopUI* top = m_topUI.Get(); counts && top != nullptr && level == m_levelRound) {
+            top->SetGoalNum(GameLogic::Instance()->GoalNum());
+        }
+    };
     Engine::GameObject* area = m_animalArea.Get();
     if (area == nullptr || !logic->catDrop) {
+        landed();
         return;
     }
     Engine::GameObject* figure = logic->catDrop->Instantiate(area);
@@ -688,9 +727,10 @@ void GameForm::OnCollectAnimal(Engine::Vec3 pos) {
         const float step = logic->BubbleWorldRadius() > 0.0f ? logic->BubbleWorldRadius() * 2.0f : 0.5f;
         const float x = at.x + step * static_cast<float>(m_animalCount % 6 - 2.5f);
         ++m_animalCount;
-        drop->DoDrop(x, at.y, nullptr);
+        drop->DoDrop(x, at.y, landed);
     } else {
         Engine::GameObject::Destroy(figure);
+        landed();
     }
 }
 
@@ -944,6 +984,23 @@ void GameForm::OnShowDeath(Engine::Vec3 pos) {
         death->SetActive(true);
     }
     SoundExtension::PlayUISound(GameEntry::Sound, UISoundId::DeathBubble);
+}
+
+void GameForm::UpdateScore() {
+    const GameLogic* logic = GameLogic::Instance();
+    GameTopUI* top = m_topUI.Get();
+    if (m_showScore < logic->Score()) {
+        m_showScore = logic->Score() - m_showScore >= kScoreStep ? m_showScore + kScoreStep : logic->Score();
+        if (top != nullptr) {
+            top->SetScore(m_showScore);
+        }
+    }
+    if (m_showPercent < logic->Percent()) {
+        m_showPercent += kPercentStep;
+        if (top != nullptr) {
+            top->SetScorePercent(m_showPercent);
+        }
+    }
 }
 
 void GameForm::OnApplicationPause(bool paused) {

@@ -22,6 +22,7 @@ class GameBooster;
 class GameBottomUI;
 class GameSettingWidget;
 class GameSkillBtn;
+class GameTopUI;
 class GuideLinePoint;
 
 // Where an aim from the ready bubble leads: the cell the shot would stick in and the guide line's dots.
@@ -140,6 +141,13 @@ public:
     [[nodiscard]] GameBottomUI* BottomUI() const { return m_bottomUI.Get(); }
     [[nodiscard]] GameSkillBtn* SkillBtn(int index) const;
     [[nodiscard]] GameSettingWidget* SettingWidget() const { return m_setting.Get(); }
+    [[nodiscard]] GameTopUI* TopUI() const { return m_topUI.Get(); }
+    // The score and the bar's ratio as the top panel shows them now: they count up towards the board's.
+    [[nodiscard]] int ShowScore() const noexcept { return m_showScore; }
+    [[nodiscard]] float ShowPercent() const noexcept { return m_showPercent; }
+    // The shown score climbs by this much a frame while at least this much is missing, the ratio by its step.
+    static constexpr int kScoreStep = 1000;
+    static constexpr float kPercentStep = 0.01f;
     // Where collected stars fly to, and where freed animals settle.
     [[nodiscard]] Engine::GameObject* GoalIcon() const { return m_goalIcon.Get(); }
     [[nodiscard]] Engine::GameObject* AnimalArea() const { return m_animalArea.Get(); }
@@ -207,6 +215,7 @@ private:
     void OnShootLaunchBubble();
     void OnPurchaseContinue();
     void MakeSkills();
+    void UpdateScore();
     void OnCollectStar(Engine::Vec3 pos);
     void OnCollectAnimal(Engine::Vec3 pos);
     // Scrolls the bubble layer after the board's row count changed by `rowChange` on a tall board.
@@ -231,6 +240,9 @@ private:
     Engine::WeakRef<GameBottomUI> m_bottomUI;
     Engine::WeakRef<GameSkillBtn> m_skills[kSkillCount];
     Engine::WeakRef<GameSettingWidget> m_setting;
+    Engine::WeakRef<GameTopUI> m_topUI;
+    int m_showScore = 0;
+    float m_showPercent = 0.0f;
     Engine::WeakRef<Engine::GameObject> m_goalIcon;
     Engine::WeakRef<Engine::GameObject> m_animalArea;
     Engine::WeakRef<Engine::GameObject> m_levelWin;

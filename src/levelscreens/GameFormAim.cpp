@@ -360,6 +360,7 @@ void GameForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     if (m_flying) {
         UpdateShootBubblePosition();
     }
+    UpdateScore();
 }
 
 void GameForm::UpdateShootBubblePosition() {

@@ -9,6 +9,8 @@
 #include "frame/TextId.h"
 #include "frame/UIFormId.h"
 #include "levelscreens/GameFailForm.h"
+#include "levelscreens/LevelScreenEvents.h"
+#include "platform/framework/GameEvent.h"
 #include "platform/templates/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -39,6 +41,13 @@ void GameQuitForm::OnOpen(const std::any& userData) {
     FormBase::OnOpen(userData);
     m_closing = false;
     UIHelper::GetUpDlgInAction(m_aniNode.Get());
+}
+
+void GameQuitForm::OnClose(bool isShutdown, const std::any& userData) {
+    FormBase::OnClose(isShutdown, userData);
+    if (auto* events = Framework::Events()) {
+        events->Fire(this, GameQuitCloseEventArgs::Acquire());
+    }
 }
 
 void GameQuitForm::OnClickClose() {

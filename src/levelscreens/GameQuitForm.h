@@ -14,6 +14,8 @@ class GameQuitForm : public FormBase {
 public:
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
+    // Tells the level screen's settings that the dialog is gone.
+    void OnClose(bool isShutdown, const std::any& userData) override;
     void OnClickCloseBtn() override { OnClickClose(); }
     void OnClickClose();
     void OnClickQuit();

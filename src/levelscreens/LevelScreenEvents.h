@@ -38,6 +38,12 @@ public:
     void Clear() override {}
 };
 
+// The level's quit dialog has closed.
+class GameQuitCloseEventArgs : public Framework::GameEventArgsOf<GameQuitCloseEventArgs> {
+public:
+    void Clear() override {}
+};
+
 // The retry dialog has closed.
 class GameRetryFormCloseEventArgs : public Framework::GameEventArgsOf<GameRetryFormCloseEventArgs> {
 public:

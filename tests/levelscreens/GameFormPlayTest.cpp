@@ -196,7 +196,7 @@ TEST(GameFormSkills, ASkillChargedByMatchesOfItsColourTurnsTheReadyBubbleIntoIts
     EXPECT_EQ(MaskForm::ShowCount(), 1) << "the mask holds while the skill flies";
     EXPECT_EQ(logic.UseSkillNum(), 1);
     EXPECT_FALSE(fire->IsFull());
-    board.game().StepSeconds(GameSkillBtn::kUseTime + 0.1f);
+    board.game().StepSeconds(GameSkillBtn::kUseTotal + 0.1f);
     EXPECT_EQ(Describe(logic.ReadyBubble()), "SKILL_BUBBLE:-1");
     EXPECT_EQ(MaskForm::ShowCount(), 0);
 }
@@ -337,7 +337,11 @@ TEST(GameFormSettings, TheMusicAndSoundButtonsFlipTheSaveAndGreyTheirIcons) {
             TapAt(board, button);
             board.game().StepSeconds(0.6f); // the button's press motion holds it
             EXPECT_EQ(c.on(*save), wanted);
-            EXPECT_EQ(icon->color.r == 255, wanted) << "greyed while off";
+            EXPECT_EQ(icon->material == nullptr, wanted) << "greyed while off";
+            if (!wanted) {
+                ASSERT_NE(icon->material, nullptr);
+                EXPECT_TRUE(icon->material->grey);
+            }
         }
     }
 }
