@@ -3,6 +3,7 @@
 #include "board/BoardEvents.h"
 #include "board/Bubble.h"
 #include "board/GameLogic.h"
+#include "board/effects/StartBooster.h"
 #include "forms/AddressablePreload.h"
 #include "forms/MaskForm.h"
 #include "forms/UIHelper.h"
@@ -12,16 +13,23 @@
 #include "frame/GameEntry.h"
 #include "frame/Global.h"
 #include "frame/SoundExtension.h"
+#include "frame/datatable/DRBooster.h"
 #include "levelscreens/GameBooster.h"
 #include "levelscreens/GameSkillBtn.h"
 #include "levelscreens/LevelScreenEvents.h"
 #include "platform/assets/Asset.h"
+#include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/framework/DataTable.h"
 #include "platform/templates/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "playerdata/UserData.h"
+#include "playerdata/UserDataManager.h"
+#include "services/analytics/AnalyticsEvent.h"
+#include "services/analytics/DataAnalyticsStaticBaseClass.h"
 
 #include <algorithm>
 #include <string>
@@ -46,6 +54,7 @@ void GameBottomUI::Build() {
     if (!m_num || !m_warnNum || !m_combo || !m_movesLeft) {
         DebugUtils::LogError(DebugType::UI, "the level screen's bottom panel lacks the shot counter or a banner");
     }
+    m_startBooster = root->FindChild("StartBooster");
     m_switch = root->FindChild("SwitchBtn");
     if (Engine::GameObject* button = m_switch.Get()) {
         UIHelper::AddButtonListener(button->GetComponent<Engine::Button>(), [this] {
@@ -194,6 +203,9 @@ void GameBottomUI::OnOpen() {
             m_shooterAni = logic->GameWin() ? kAniWin : kAniFail;
         }
     });
+    // Extra shots from a video come without the mask and without a report.
+    m_events.On<GameFormAddBallAdEventArgs>(
+        [this](void*, GameFormAddBallAdEventArgs& e) { ProcessAddBall(e.num, {}); });
     for (Engine::GameObject* banner : {m_combo.Get(), m_movesLeft.Get()}) {
         if (banner != nullptr) {
             banner->SetActive(false);
@@ -207,6 +219,19 @@ void GameBottomUI::OnOpen() {
 
 void GameBottomUI::OnClose() {
     m_events.Clear();
+    // Icons still flying give nothing; a phase cut short still lets its popup state end.
+    ++m_round;
+    if (Engine::GameObject* icons = m_startBooster.Get()) {
+        const std::vector<Engine::GameObject*> children = icons->children();
+        for (Engine::GameObject* child : children) {
+            Engine::GameObject::Destroy(child);
+        }
+    }
+    if (m_phaseMask) {
+        m_streakReward.clear();
+        Global::StartBooster.clear();
+        EndStartBoosters();
+    }
     StopRoutine(m_comboRun);
     StopRoutine(m_movesLeftRun);
     StopRoutine(m_shootRun);
@@ -329,26 +354,190 @@ void GameBottomUI::ResetGirlAni() {
     m_shooterAni = kAniIdle;
 }
 
+std::vector<int> GameBottomUI::StreakRewards(int streakWinCount) {
+    if (streakWinCount <= 0) {
+        return {};
+    }
+    if (streakWinCount == 1) {
+        return {kStreakColourBall};
+    }
+    if (streakWinCount == 2) {
+        return {kStreakColourBall, BoosterId::ExtraBalls};
+    }
+    return {BoosterId::ChargedSkill, kStreakColourBall, BoosterId::ExtraBalls};
+}
+
 void GameBottomUI::StartProcessStartBoosters() {
-    GameLogic* logic = GameLogic::Instance();
-    MaskForm::Show();
-    std::vector<int> chosen = Global::StartBooster;
-    Global::StartBooster.clear();
-    std::sort(chosen.begin(), chosen.end());
-    for (const int id : chosen) {
-        if (id == BoosterId::ExtraBalls) {
-            logic->AddBall(5);
-            SetShootBubbleNum(logic->BallNum(), true);
-        } else if (id == BoosterId::ChargedSkill) {
-            const int color = logic->GetRandomSkill();
-            if (color > 0) {
-                logic->FillSkill(color);
-            }
+    m_empty.clear();
+    for (int i = 0; i < 4; ++i) {
+        if (const GameSkillBtn* skill = skillBtn[i].Get(); skill != nullptr && skill->IsEmpty()) {
+            m_empty.push_back(i + 1);
         }
     }
-    MaskForm::Hide();
+    MaskForm::Show();
+    m_phaseMask = true;
+    std::sort(Global::StartBooster.begin(), Global::StartBooster.end());
+    auto* manager = UserDataManager::Instance();
+    const auto save = manager != nullptr ? manager->GetUserData() : nullptr;
+    m_streakWinCount = save != nullptr ? save->StreakWinCount() : 0;
+    m_streakReward = StreakRewards(m_streakWinCount);
+    NextStartBooster();
+}
+
+void GameBottomUI::NextStartBooster() {
+    if (Global::StartBooster.empty()) {
+        NextStreakReward();
+        return;
+    }
+    const int id = Global::StartBooster.front();
+    Global::StartBooster.erase(Global::StartBooster.begin());
+    if (id == BoosterId::ExtraBalls) {
+        ProcessAddBall(5, [this] { NextStartBooster(); });
+        LogStartBooster(id);
+    } else if (id == BoosterId::ChargedSkill) {
+        ProcessStartSkill([this] { NextStartBooster(); });
+        LogStartBooster(id);
+    } else {
+        DebugUtils::LogError(DebugType::UI, "start booster " + std::to_string(id) + " is not one the level applies");
+        NextStartBooster();
+    }
+}
+
+void GameBottomUI::NextStreakReward() {
+    if (m_streakReward.empty()) {
+        EndStartBoosters();
+        return;
+    }
+    const int id = m_streakReward.front();
+    m_streakReward.erase(m_streakReward.begin());
+    if (id == kStreakColourBall) {
+        Engine::GameObject* glow = m_readyBubbleBg.Get();
+        FlyIcon("caisezhadan60", {}, glow != nullptr ? glow->transform().position() : transform().position(), [this] {
+            GameLogic::Instance()->SetColorBubble();
+            NextStreakReward();
+        });
+    } else if (id == BoosterId::ExtraBalls) {
+        ProcessAddBall(m_streakWinCount == 2 ? 2 : 4, [this] { NextStreakReward(); });
+    } else {
+        ProcessStartSkill([this] { NextStreakReward(); });
+    }
+}
+
+void GameBottomUI::EndStartBoosters() {
+    if (m_phaseMask) {
+        m_phaseMask = false;
+        MaskForm::Hide();
+    }
     if (auto* events = Framework::Events()) {
         events->Fire(this, GameFormProcessStartBoostersEndEventArgs::Acquire());
+    }
+}
+
+void GameBottomUI::ProcessAddBall(int num, std::function<void()> callback) {
+    Engine::GameObject* counter = m_num.Get();
+    const Engine::Vec3 target = counter != nullptr ? counter->transform().position() : transform().position();
+    FlyIcon("jiaqiu", "+" + std::to_string(num), target, [this, num, callback = std::move(callback)] {
+        GameLogic* logic = GameLogic::Instance();
+        logic->AddBall(num);
+        SetShootBubbleNum(logic->BallNum(), true);
+        if (callback) {
+            callback();
+        }
+    });
+}
+
+void GameBottomUI::ProcessStartSkill(std::function<void()> callback) {
+    GameLogic* logic = GameLogic::Instance();
+    int colour = -1;
+    if (!m_empty.empty()) {
+        const auto at = static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(m_empty.size())));
+        colour = m_empty[at];
+        m_empty.erase(m_empty.begin() + static_cast<std::ptrdiff_t>(at));
+    } else {
+        colour = logic->GetRandomSkill();
+    }
+    const GameSkillBtn* skill = colour >= 1 && colour <= 4 ? skillBtn[colour - 1].Get() : nullptr;
+    if (colour <= 0) {
+        if (callback) {
+            callback();
+        }
+        return;
+    }
+    const Engine::Vec3 target = skill != nullptr ? skill->transform().position() : transform().position();
+    FlyIcon("sjjnp", {}, target, [colour, callback = std::move(callback)] {
+        GameLogic::Instance()->FillSkill(colour);
+        if (callback) {
+            callback();
+        }
+    });
+}
+
+void GameBottomUI::FlyIcon(const char* sprite, const std::string& text, Engine::Vec3 target,
+                           std::function<void()> arrived) {
+    const auto& item = GameLogic::Instance()->startBooster;
+    Engine::GameObject* parent = m_startBooster ? m_startBooster.Get() : gameObject();
+    Engine::GameObject* icon = item ? item->Instantiate(parent) : nullptr;
+    StartBooster* flight = icon != nullptr ? icon->GetComponent<StartBooster>() : nullptr;
+    if (flight == nullptr) {
+        if (icon != nullptr) {
+            Engine::GameObject::Destroy(icon);
+        }
+        arrived();
+        return;
+    }
+    icon->SetName(sprite);
+    if (Engine::GameObject* picture = icon->FindChild("Icon")) {
+        if (auto* image = picture->GetComponent<Engine::Image>()) {
+            (void)image->SetSpriteByKey(sprite);
+        }
+    }
+    if (Engine::GameObject* label = icon->FindChild("Text")) {
+        if (auto* l = label->GetComponent<Engine::Label>()) {
+            l->SetText(text);
+        }
+    }
+    const std::uint64_t round = m_round;
+    flight->Move(target, [this, round, arrived = std::move(arrived)] {
+        if (round == m_round) {
+            arrived();
+        }
+    });
+}
+
+void GameBottomUI::LogStartBooster(int id) const {
+    const DRBooster* row =
+        GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<DRBooster>()->GetDataRow(id) : nullptr;
+    if (row == nullptr) {
+        DebugUtils::LogError(DebugType::UI, "no booster row " + std::to_string(id) + " to report");
+        return;
+    }
+    DataAnalyticsStaticBaseClass::LogThinkingAnalyticsEvent(
+        AnalyticsEvent::rec_use,
+        {{"item", std::int64_t{row->Name()}}, {"amount", std::int64_t{1}}, {"price", std::int64_t{row->Price()}}});
+}
+
+void GameBottomUI::ResetSlots() {
+    for (int i = 1; i < 4; ++i) {
+        Engine::GameObject* slot = Slot(i);
+        if (slot == nullptr) {
+            continue;
+        }
+        const std::vector<Engine::GameObject*> children = slot->children();
+        for (Engine::GameObject* child : children) {
+            if (!child->isDestroying()) {
+                child->SetActive(false);
+                Engine::GameObject::Destroy(child);
+            }
+        }
+        slot->SetActive(i == 1);
+    }
+}
+
+void GameBottomUI::ShowThreeBallSlots() {
+    for (int i = 1; i < 4; ++i) {
+        if (Engine::GameObject* slot = Slot(i)) {
+            slot->SetActive(i != 1);
+        }
     }
 }
 

@@ -9,7 +9,10 @@
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/GameObject.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace Korvani::Plinthra {
 
@@ -55,9 +58,19 @@ public:
     void ShowShootAni();
     void ResetGirlAni();
     [[nodiscard]] const std::string& ShooterAnimation() const noexcept { return m_shooterAni; }
-    // Applies the start boosters chosen for this attempt (1005 five more shots, 1006 an empty skill filled)
-    // under the input mask, then announces the end.
+    // Under the input mask, one after the other with a flying icon each: the start boosters chosen for this
+    // attempt (1005 five more shots, 1006 an empty skill filled), then the win-streak rewards (colour ball,
+    // shots, skill); then the end is announced.
     void StartProcessStartBoosters();
+    // `num` more shots when the "+num" icon reaches the counter, then `callback`.
+    void ProcessAddBall(int num, std::function<void()> callback);
+    // The rewards of the save's win streak, in the order they are given.
+    [[nodiscard]] static std::vector<int> StreakRewards(int streakWinCount);
+    [[nodiscard]] Engine::GameObject* StartBoosterNode() const { return m_startBooster.Get(); }
+    // A new attempt: the waiting slots emptied, the normal-mode slot shown; and the three-ball slots shown.
+    void ResetSlots();
+    void ShowThreeBallSlots();
+    static constexpr int kStreakColourBall = 1003;
 
     // The skill buttons, entry i for skill colour i + 1; the board's charge, fill and empty-all events go to
     // them.
@@ -87,6 +100,14 @@ private:
     Engine::Routine Banner(Engine::WeakRef<Engine::GameObject> banner, float slideX);
     Engine::Routine ShootThenIdle();
     bool Switch();
+    void NextStartBooster();
+    void NextStreakReward();
+    void ProcessStartSkill(std::function<void()> callback);
+    // Flies an icon from the panel to `target`; `arrived` runs when it gets there (at once without the icon's
+    // template). Dropped when the attempt ends first.
+    void FlyIcon(const char* sprite, const std::string& text, Engine::Vec3 target, std::function<void()> arrived);
+    void LogStartBooster(int id) const;
+    void EndStartBoosters();
     Engine::Routine SwitchMove();
 
     Engine::WeakRef<Engine::GameObject> m_slots[4];
@@ -105,6 +126,13 @@ private:
     Engine::RoutineId m_shootRun{};
     std::string m_shooterAni = kAniIdle;
     Framework::EventSubscriptions m_events;
+    Engine::WeakRef<Engine::GameObject> m_startBooster;
+    std::vector<int> m_streakReward;
+    std::vector<int> m_empty;
+    int m_streakWinCount = 0;
+    bool m_phaseMask = false;
+    // Raised by every closing: icons of an earlier attempt give nothing when they arrive.
+    std::uint64_t m_round = 0;
 };
 
 } // namespace Korvani::Plinthra

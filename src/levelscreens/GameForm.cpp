@@ -351,6 +351,9 @@ void GameForm::OnClose(bool isShutdown, const std::any& userData) {
         m_scrollMask = false;
         MaskForm::Hide();
     }
+    for (; m_slotMoveMasks > 0; --m_slotMoveMasks) {
+        MaskForm::Hide();
+    }
     if (GameSettingWidget* setting = m_setting.Get()) {
         setting->OnClose();
     }
@@ -414,6 +417,9 @@ void GameForm::RefreshUI() {
     }
     if (GameTopUI* top = m_topUI.Get()) {
         top->InitTopUI();
+    }
+    if (GameBottomUI* bottom = m_bottomUI.Get()) {
+        bottom->ResetSlots();
     }
     logic->CreateGameBubbles(m_bubbleLayer.Get(), smoke, cannon);
     logic->CreateShootBubble(Slot(0));
@@ -787,7 +793,11 @@ void GameForm::OnPurchaseContinue() {
     logic->CreateShootBubble(Slot(0));
     logic->CreateWaitBubble(Slot(1), Slot(2));
     if (logic->ThreeBallUsed) {
-        logic->CreateWaitBubble(Slot(1), Slot(2));
+        // The first waiting bubble of three-ball mode sits in its own slot, the next one in slot 2.
+        PutFirstWaitingInSlot3();
+        if (logic->BallNum() > 2) {
+            logic->CreateWaitBubble(Slot(1), Slot(2));
+        }
     }
     RefreshGuideLine(0);
     if (GameBottomUI* bottom = m_bottomUI.Get()) {
@@ -856,9 +866,45 @@ Engine::Routine GameForm::HideLevelWin() {
 
 void GameForm::OnChangeToThreeBall() {
     GameLogic* logic = GameLogic::Instance();
+    if (GameBottomUI* bottom = m_bottomUI.Get()) {
+        bottom->ShowThreeBallSlots();
+    }
+    if (const std::vector<Bubble*> queue = logic->ShootBubbleList(); !queue.empty()) {
+        MaskForm::Show();
+        ++m_slotMoveMasks;
+        StartRoutine(MoveIntoSlot3(queue.front()));
+    }
     // The second waiting bubble comes at once when the shots allow it.
     if (logic->BallNum() > 2 && logic->ShootBubbleList().size() <= 1) {
         logic->CreateWaitBubble(Slot(1), Slot(2));
+    }
+}
+
+Engine::Routine GameForm::MoveIntoSlot3(Engine::WeakRef<Bubble> bubble) {
+    Engine::Vec3 from{};
+    if (Bubble* b = bubble.Get(); b != nullptr && Slot(3) != nullptr) {
+        b->gameObject()->SetParent(Slot(3), true);
+        from = b->transform().localPosition;
+    }
+    for (float t = 0; t < kThreeBallMoveTime;) {
+        co_await Engine::NextFrame{};
+        t += Engine::Time::deltaTime();
+        // A bubble launched meanwhile is no longer ours to move.
+        if (Bubble* b = bubble.Get(); b != nullptr && b->gameObject()->parent() == Slot(3)) {
+            b->transform().localPosition = from * (1.0f - std::min(t / kThreeBallMoveTime, 1.0f));
+        }
+    }
+    if (m_slotMoveMasks > 0) {
+        --m_slotMoveMasks;
+        MaskForm::Hide();
+    }
+}
+
+void GameForm::PutFirstWaitingInSlot3() {
+    const std::vector<Bubble*> queue = GameLogic::Instance()->ShootBubbleList();
+    if (!queue.empty() && Slot(3) != nullptr) {
+        queue.front()->gameObject()->SetParent(Slot(3), false);
+        queue.front()->transform().localPosition = {0, 0, 0};
     }
 }
 
@@ -931,6 +977,9 @@ void GameForm::OnBallNumChange(bool add, Engine::Vec3 pos) {
     }
     if (shots > 1 && logic->ShootBubbleList().empty()) {
         logic->CreateWaitBubble(Slot(1), Slot(2));
+        if (logic->ThreeBallUsed) {
+            PutFirstWaitingInSlot3();
+        }
     }
     if (shots > 2 && logic->ThreeBallUsed && logic->ShootBubbleList().size() <= 1) {
         logic->CreateWaitBubble(Slot(1), Slot(2));

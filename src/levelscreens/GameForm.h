@@ -159,6 +159,8 @@ public:
     void SetShootBubbleNum(bool warn);
 
     static constexpr float kLevelWinTime = 2.1f;
+    // On the switch to three balls the next bubble moves into its slot in this time.
+    static constexpr float kThreeBallMoveTime = 0.2f;
     static constexpr float kPhoenixTime = 3.5f;
     // The +2/-2 icon waits, flies to the counter, swells and shrinks away.
     static constexpr float kBallIconWait = 0.4f;
@@ -201,6 +203,8 @@ private:
     void OnMoveBubble();
     void OnGameEnd();
     void OnChangeToThreeBall();
+    Engine::Routine MoveIntoSlot3(Engine::WeakRef<Bubble> bubble);
+    void PutFirstWaitingInSlot3();
     void OnShowPhoenix();
     void OnBallNumChange(bool add, Engine::Vec3 pos);
     void OnShowDeath(Engine::Vec3 pos);
@@ -258,6 +262,8 @@ private:
     // The bubble layer's place in the template: its scroll never goes below it.
     float m_layerStartY = 0.0f;
     bool m_scrollMask = false;
+    // Holds of the mask by the moves into the three-ball slot still running.
+    int m_slotMoveMasks = 0;
     // Freed animals settle side by side in their area.
     int m_animalCount = 0;
     // Raised by every rebuild and by closing: stars still flying from before count nothing.

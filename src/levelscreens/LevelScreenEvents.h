@@ -76,6 +76,13 @@ public:
 
 namespace Korvani::Plinthra {
 
+// A rewarded video granted `num` extra shots during the level.
+class GameFormAddBallAdEventArgs : public Framework::GameEventArgsOf<GameFormAddBallAdEventArgs> {
+public:
+    int num = 0;
+    void Clear() override {}
+};
+
 // The three-balls booster was used: the level screen shows a second waiting bubble.
 class GameFormChangeToThreeBallEventArgs : public Framework::GameEventArgsOf<GameFormChangeToThreeBallEventArgs> {
 public:
