@@ -26,12 +26,14 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SkeletonAnimation.h"
 #include "playerdata/UserData.h"
 #include "playerdata/UserDataManager.h"
 #include "services/analytics/AnalyticsEvent.h"
 #include "services/analytics/DataAnalyticsStaticBaseClass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,15 @@ void GameBottomUI::Build() {
         DebugUtils::LogError(DebugType::UI, "the level screen's bottom panel lacks the shot counter or a banner");
     }
     m_startBooster = root->FindChild("StartBooster");
+    m_circle = root->FindChild("Circle");
+    m_switchArrow = root->FindChild("SwitchBtn/SwitchArrow");
+    if (Engine::GameObject* girl = root->FindChild("Girl")) {
+        m_girl = girl->GetComponent<Engine::SkeletonAnimation>();
+    }
+    if (!m_startBooster || !m_circle || !m_switchArrow || !m_girl) {
+        DebugUtils::LogError(DebugType::UI,
+                             "the level screen's bottom panel lacks the icons' layer, a turning piece or the shooter");
+    }
     m_switch = root->FindChild("SwitchBtn");
     if (Engine::GameObject* button = m_switch.Get()) {
         UIHelper::AddButtonListener(button->GetComponent<Engine::Button>(), [this] {
@@ -200,7 +211,8 @@ void GameBottomUI::OnOpen() {
         const GameLogic* logic = GameLogic::Instance();
         if (logic->GameWin() || logic->GameFail()) {
             StopRoutine(m_shootRun);
-            m_shooterAni = logic->GameWin() ? kAniWin : kAniFail;
+            HideReadyBubbleBg();
+            PlayShooter(logic->GameWin() ? kAniWin : kAniFail, true);
         }
     });
     // Extra shots from a video come without the mask and without a report.
@@ -219,6 +231,7 @@ void GameBottomUI::OnOpen() {
 
 void GameBottomUI::OnClose() {
     m_events.Clear();
+    StopRoutine(m_turns);
     // Icons still flying give nothing; a phase cut short still lets its popup state end.
     ++m_round;
     if (Engine::GameObject* icons = m_startBooster.Get()) {
@@ -337,21 +350,71 @@ void GameBottomUI::HideReadyBubbleBg() {
     }
 }
 
+void GameBottomUI::PlayShooter(const char* animation, bool loop) {
+    m_shooterAni = animation;
+    if (Engine::SkeletonAnimation* girl = m_girl.Get()) {
+        (void)girl->SetAnimation(0, animation, loop);
+    }
+}
+
+std::string GameBottomUI::ShooterAnimation() const {
+    if (const Engine::SkeletonAnimation* girl = m_girl.Get()) {
+        const auto current = girl->GetCurrent(0);
+        return current != nullptr ? current->animation : std::string();
+    }
+    return m_shooterAni;
+}
+
 void GameBottomUI::ShowShootAni() {
     StopRoutine(m_shootRun);
-    m_shooterAni = kAniShoot;
-    m_shootRun = StartRoutine(ShootThenIdle());
+    PlayShooter(kAniShoot, false);
+    if (Engine::SkeletonAnimation* girl = m_girl.Get()) {
+        (void)girl->AddAnimation(0, kAniIdle, true, 0.0f);
+    } else {
+        m_shootRun = StartRoutine(ShootThenIdle());
+    }
 }
 
 Engine::Routine GameBottomUI::ShootThenIdle() {
-    // The shot's clip is short; idle follows it.
+    // Without the skeleton the shot's clip is taken as short; idle follows it.
     co_await Engine::Seconds{0.5f};
     m_shooterAni = kAniIdle;
 }
 
 void GameBottomUI::ResetGirlAni() {
     StopRoutine(m_shootRun);
-    m_shooterAni = kAniIdle;
+    PlayShooter(kAniIdle, true);
+}
+
+void GameBottomUI::StartTurns() {
+    StopRoutine(m_turns);
+    for (Engine::GameObject* piece : {m_circle.Get(), m_switchArrow.Get(), m_readyBubbleBg.Get()}) {
+        if (piece != nullptr) {
+            piece->transform().localRotation = 0.0f;
+        }
+    }
+    m_turns = StartRoutine(Turns());
+}
+
+Engine::Routine GameBottomUI::Turns() {
+    struct Turn {
+        Engine::WeakRef<Engine::GameObject> piece;
+        float degrees;
+        float time;
+    };
+    const Turn turns[] = {{m_circle, -359.0f, kCircleTurn},
+                          {m_switchArrow, 359.0f, kSwitchArrowTurn},
+                          {m_readyBubbleBg, -359.0f, kGlowTurn}};
+    for (float t = 0;;) {
+        co_await Engine::NextFrame{};
+        t += Engine::Time::deltaTime();
+        for (const Turn& turn : turns) {
+            if (Engine::GameObject* piece = turn.piece.Get()) {
+                // Linear and the whole way round, starting again from zero.
+                piece->transform().localRotation = turn.degrees * (std::fmod(t, turn.time) / turn.time);
+            }
+        }
+    }
 }
 
 std::vector<int> GameBottomUI::StreakRewards(int streakWinCount) {

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+namespace Engine {
+class SkeletonAnimation;
+}
+
 namespace Korvani::Plinthra {
 
 class Bubble;
@@ -57,7 +61,16 @@ public:
     // The shooter's animation: idle, a shot, then idle again; the end of a level plays its win or loss loop.
     void ShowShootAni();
     void ResetGirlAni();
-    [[nodiscard]] const std::string& ShooterAnimation() const noexcept { return m_shooterAni; }
+    // The animation the shooter plays now on its skeleton's first track.
+    [[nodiscard]] std::string ShooterAnimation() const;
+    // The circle round the launcher, the swap arrow and the glow under the ready bubble turn endlessly, each
+    // a full way round in its own time.
+    void StartTurns();
+    static constexpr float kCircleTurn = 12.0f;
+    static constexpr float kSwitchArrowTurn = 10.0f;
+    static constexpr float kGlowTurn = 8.0f;
+    [[nodiscard]] Engine::GameObject* Circle() const { return m_circle.Get(); }
+    [[nodiscard]] Engine::GameObject* SwitchArrow() const { return m_switchArrow.Get(); }
     // Under the input mask, one after the other with a flying icon each: the start boosters chosen for this
     // attempt (1005 five more shots, 1006 an empty skill filled), then the win-streak rewards (colour ball,
     // shots, skill); then the end is announced.
@@ -99,6 +112,8 @@ private:
     void ShowBanner(Engine::GameObject* banner, int value, float slideX, Engine::RoutineId& running);
     Engine::Routine Banner(Engine::WeakRef<Engine::GameObject> banner, float slideX);
     Engine::Routine ShootThenIdle();
+    Engine::Routine Turns();
+    void PlayShooter(const char* animation, bool loop);
     bool Switch();
     void NextStartBooster();
     void NextStreakReward();
@@ -127,6 +142,10 @@ private:
     std::string m_shooterAni = kAniIdle;
     Framework::EventSubscriptions m_events;
     Engine::WeakRef<Engine::GameObject> m_startBooster;
+    Engine::WeakRef<Engine::GameObject> m_circle;
+    Engine::WeakRef<Engine::GameObject> m_switchArrow;
+    Engine::WeakRef<Engine::SkeletonAnimation> m_girl;
+    Engine::RoutineId m_turns{};
     std::vector<int> m_streakReward;
     std::vector<int> m_empty;
     int m_streakWinCount = 0;

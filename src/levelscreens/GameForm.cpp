@@ -420,6 +420,7 @@ void GameForm::RefreshUI() {
     }
     if (GameBottomUI* bottom = m_bottomUI.Get()) {
         bottom->ResetSlots();
+        bottom->StartTurns();
     }
     logic->CreateGameBubbles(m_bubbleLayer.Get(), smoke, cannon);
     logic->CreateShootBubble(Slot(0));

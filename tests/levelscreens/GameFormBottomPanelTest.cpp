@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -223,6 +224,31 @@ TEST(GameFormBottomPanel, AContinueInThreeBallModePutsTheNextBubbleInItsSlotAndT
     ASSERT_EQ(logic.ShootBubbleList().size(), 2u);
     EXPECT_EQ(logic.ShootBubbleList()[0]->gameObject()->parent(), form.Slot(3));
     EXPECT_EQ(logic.ShootBubbleList()[1]->gameObject()->parent(), form.Slot(2));
+}
+
+TEST(GameFormBottomPanel, TheCircleTheSwapArrowAndTheGlowTurnEachInItsOwnTimeFromEveryStart) {
+    BoardHarness board;
+    ASSERT_TRUE(board.ready() && board.EnterBoard(BoardHarness::Fixture(kPair, {2, 3, 2, 3, 2}, "Pet", 5, 20)) &&
+                board.Settle());
+    GameBottomUI& bottom = *board.form()->BottomUI();
+    ASSERT_TRUE(board.Restart());
+    board.game().StepSeconds(2.0f);
+    struct Piece {
+        const char* name;
+        const Engine::GameObject* node;
+        float perSecond;
+    };
+    const Piece pieces[] = {{"circle", bottom.Circle(), -359.0f / GameBottomUI::kCircleTurn},
+                            {"swap arrow", bottom.SwitchArrow(), 359.0f / GameBottomUI::kSwitchArrowTurn},
+                            {"glow", bottom.ReadyBubbleBg(), -359.0f / GameBottomUI::kGlowTurn}};
+    for (const Piece& p : pieces) {
+        SCOPED_TRACE(p.name);
+        ASSERT_NE(p.node, nullptr);
+        EXPECT_NEAR(p.node->transform().localRotation, p.perSecond * 2.0f, std::abs(p.perSecond) * 0.05f);
+    }
+    // Past a full turn it starts again from zero.
+    board.game().StepSeconds(GameBottomUI::kGlowTurn - 1.0f);
+    EXPECT_NEAR(bottom.ReadyBubbleBg()->transform().localRotation, -359.0f / GameBottomUI::kGlowTurn, 2.0f);
 }
 
 } // namespace
