@@ -12,6 +12,7 @@
 #include "frame/procedure/ProcedureMain.h"
 #include "levelscreens/GameForm.h"
 #include "levelscreens/LevelScreenEvents.h"
+#include "platform/core/Input.h"
 #include "platform/framework/DataTable.h"
 #include "platform/framework/GameEvent.h"
 #include "platform/ui/CanvasGroup.h"
@@ -152,7 +153,7 @@ TEST(GameFormOpening, ATallBoardScrollsIntoPlaceUnderItsMaskAndOnlyThenTheQueueG
     }
 }
 
-TEST(GameFormOpening, ATouchDuringTheScrollDoublesItsSpeedAndTheStateEndsOnceAtTheEnd) {
+TEST(GameFormOpening, ATouchDuringTheScrollDoublesItsSpeedTheBackKeyWaitsAndTheStateEndsOnceAtTheEnd) {
     BoardHarness board;
     ASSERT_TRUE(board.ready());
     int ends = 0;
@@ -165,6 +166,10 @@ TEST(GameFormOpening, ATouchDuringTheScrollDoublesItsSpeedAndTheStateEndsOnceAtT
     const float target = form.DefaultBubbleContentPos() + (board.logic().BubbleDiameter() - 6.0f) * 20.0f;
     board.game().StepSeconds(0.5f);
     ASSERT_TRUE(form.InitMoving());
+    board.game().PressKey(Engine::Key::Back);
+    board.game().Step(3);
+    EXPECT_EQ(UIExtension::GetUIForm(GameEntry::UI, UIFormId::GameQuitForm), nullptr)
+        << "the back key asks nothing while the board scrolls into place";
     ASSERT_TRUE(board.game().TapOn(form.MovingMask()));
     board.game().StepSeconds(0.2f);
     ASSERT_TRUE(board.game().TapOn(form.MovingMask()));
