@@ -211,6 +211,8 @@ public:
     void UseLevelData(LevelData level) {
         _levelData = std::move(level);
         _lvTotalRowNum = std::max(m_enteredRowNum, GetLevelTotalRowNum());
+        // Its skills, not the entered level's, are the ones a random skill comes from.
+        InitSkillList();
     }
 
     // A copy of `item` under `parent` at `localPos`, destroyed after `life` seconds; null without a template.

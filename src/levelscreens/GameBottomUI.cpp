@@ -13,18 +13,28 @@
 #include "frame/GameEntry.h"
 #include "frame/Global.h"
 #include "frame/SoundExtension.h"
+#include "frame/datatable/DRBooster.h"
 #include "levelscreens/GameBooster.h"
+#include "levelscreens/GameSkillBtn.h"
 #include "levelscreens/LevelScreenEvents.h"
 #include "platform/assets/Asset.h"
+#include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/framework/DataTable.h"
 #include "platform/templates/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SkeletonAnimation.h"
+#include "playerdata/UserData.h"
+#include "playerdata/UserDataManager.h"
 #include "services/ServiceEvents.h"
+#include "services/analytics/AnalyticsEvent.h"
+#include "services/analytics/DataAnalyticsStaticBaseClass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -46,6 +56,16 @@ void GameBottomUI::Build() {
     m_movesLeft = root->FindChild("MovesLeft");
     if (!m_num || !m_warnNum || !m_combo || !m_movesLeft) {
         DebugUtils::LogError(DebugType::UI, "the level screen's bottom panel lacks the shot counter or a banner");
+    }
+    m_startBooster = root->FindChild("StartBooster");
+    m_circle = root->FindChild("Circle");
+    m_switchArrow = root->FindChild("SwitchBtn/SwitchArrow");
+    if (Engine::GameObject* girl = root->FindChild("Girl")) {
+        m_girl = girl->GetComponent<Engine::SkeletonAnimation>();
+    }
+    if (!m_startBooster || !m_circle || !m_switchArrow || !m_girl) {
+        DebugUtils::LogError(DebugType::UI,
+                             "the level screen's bottom panel lacks the icons' layer, a turning piece or the shooter");
     }
     m_switch = root->FindChild("SwitchBtn");
     if (Engine::GameObject* button = m_switch.Get()) {
@@ -192,10 +212,11 @@ void GameBottomUI::OnOpen() {
         const GameLogic* logic = GameLogic::Instance();
         if (logic->GameWin() || logic->GameFail()) {
             StopRoutine(m_shootRun);
-            m_shooterAni = logic->GameWin() ? kAniWin : kAniFail;
+            HideReadyBubbleBg();
+            PlayShooter(logic->GameWin() ? kAniWin : kAniFail, true);
         }
     });
-    // Shots from a watched video: no input mask and no report, unlike a start booster.
+    // Extra shots from a video come without the mask and without a report.
     m_events.On<GameFormAddBallAdEventArgs>(
         [this](void*, GameFormAddBallAdEventArgs& e) { ProcessAddBall(e.num, {}); });
     for (Engine::GameObject* banner : {m_combo.Get(), m_movesLeft.Get()}) {
@@ -211,6 +232,20 @@ void GameBottomUI::OnOpen() {
 
 void GameBottomUI::OnClose() {
     m_events.Clear();
+    StopRoutine(m_turns);
+    // Icons still flying give nothing; a phase cut short still lets its popup state end.
+    ++m_round;
+    if (Engine::GameObject* icons = m_startBooster.Get()) {
+        const std::vector<Engine::GameObject*> children = icons->children();
+        for (Engine::GameObject* child : children) {
+            Engine::GameObject::Destroy(child);
+        }
+    }
+    if (m_phaseMask) {
+        m_streakReward.clear();
+        Global::StartBooster.clear();
+        EndStartBoosters();
+    }
     StopRoutine(m_comboRun);
     StopRoutine(m_movesLeftRun);
     StopRoutine(m_shootRun);
@@ -271,6 +306,30 @@ Engine::Routine GameBottomUI::Banner(Engine::WeakRef<Engine::GameObject> banner,
     }
 }
 
+void GameBottomUI::ChargeSkill(int color) {
+    if (color >= 1 && color <= 4) {
+        if (GameSkillBtn* skill = skillBtn[color - 1].Get()) {
+            skill->ChargeSkill();
+        }
+    }
+}
+
+void GameBottomUI::FillSkill(int color) {
+    if (color >= 1 && color <= 4) {
+        if (GameSkillBtn* skill = skillBtn[color - 1].Get()) {
+            skill->FillSkill();
+        }
+    }
+}
+
+void GameBottomUI::EmptyAllSkills() {
+    for (const auto& weak : skillBtn) {
+        if (GameSkillBtn* skill = weak.Get()) {
+            skill->EmptySkills(false);
+        }
+    }
+}
+
 void GameBottomUI::UpdateReadyBubbleBg(int color) {
     Engine::GameObject* glow = m_readyBubbleBg.Get();
     if (glow == nullptr) {
@@ -292,80 +351,258 @@ void GameBottomUI::HideReadyBubbleBg() {
     }
 }
 
+void GameBottomUI::PlayShooter(const char* animation, bool loop) {
+    m_shooterAni = animation;
+    if (Engine::SkeletonAnimation* girl = m_girl.Get()) {
+        (void)girl->SetAnimation(0, animation, loop);
+    }
+}
+
+std::string GameBottomUI::ShooterAnimation() const {
+    if (const Engine::SkeletonAnimation* girl = m_girl.Get()) {
+        const auto current = girl->GetCurrent(0);
+        return current != nullptr ? current->animation : std::string();
+    }
+    return m_shooterAni;
+}
+
 void GameBottomUI::ShowShootAni() {
     StopRoutine(m_shootRun);
-    m_shooterAni = kAniShoot;
-    m_shootRun = StartRoutine(ShootThenIdle());
+    PlayShooter(kAniShoot, false);
+    if (Engine::SkeletonAnimation* girl = m_girl.Get()) {
+        (void)girl->AddAnimation(0, kAniIdle, true, 0.0f);
+    } else {
+        m_shootRun = StartRoutine(ShootThenIdle());
+    }
 }
 
 Engine::Routine GameBottomUI::ShootThenIdle() {
-    // The shot's clip is short; idle follows it.
+    // Without the skeleton the shot's clip is taken as short; idle follows it.
     co_await Engine::Seconds{0.5f};
     m_shooterAni = kAniIdle;
 }
 
 void GameBottomUI::ResetGirlAni() {
     StopRoutine(m_shootRun);
-    m_shooterAni = kAniIdle;
+    PlayShooter(kAniIdle, true);
 }
 
-void GameBottomUI::StartProcessStartBoosters() {
-    GameLogic* logic = GameLogic::Instance();
-    MaskForm::Show();
-    std::vector<int> chosen = Global::StartBooster;
-    Global::StartBooster.clear();
-    std::sort(chosen.begin(), chosen.end());
-    for (const int id : chosen) {
-        if (id == BoosterId::ExtraBalls) {
-            logic->AddBall(5);
-            SetShootBubbleNum(logic->BallNum(), true);
-        } else if (id == BoosterId::ChargedSkill) {
-            const int color = logic->GetRandomSkill();
-            if (color > 0) {
-                logic->FillSkill(color);
+void GameBottomUI::StartTurns() {
+    StopRoutine(m_turns);
+    for (Engine::GameObject* piece : {m_circle.Get(), m_switchArrow.Get(), m_readyBubbleBg.Get()}) {
+        if (piece != nullptr) {
+            piece->transform().localRotation = 0.0f;
+        }
+    }
+    m_turns = StartRoutine(Turns());
+}
+
+Engine::Routine GameBottomUI::Turns() {
+    struct Turn {
+        Engine::WeakRef<Engine::GameObject> piece;
+        float degrees;
+        float time;
+    };
+    const Turn turns[] = {{m_circle, -359.0f, kCircleTurn},
+                          {m_switchArrow, 359.0f, kSwitchArrowTurn},
+                          {m_readyBubbleBg, -359.0f, kGlowTurn}};
+    for (float t = 0;;) {
+        co_await Engine::NextFrame{};
+        t += Engine::Time::deltaTime();
+        for (const Turn& turn : turns) {
+            if (Engine::GameObject* piece = turn.piece.Get()) {
+                // Linear and the whole way round, starting again from zero.
+                piece->transform().localRotation = turn.degrees * (std::fmod(t, turn.time) / turn.time);
             }
         }
     }
-    MaskForm::Hide();
+}
+
+std::vector<int> GameBottomUI::StreakRewards(int streakWinCount) {
+    if (streakWinCount <= 0) {
+        return {};
+    }
+    if (streakWinCount == 1) {
+        return {kStreakColourBall};
+    }
+    if (streakWinCount == 2) {
+        return {kStreakColourBall, BoosterId::ExtraBalls};
+    }
+    return {BoosterId::ChargedSkill, kStreakColourBall, BoosterId::ExtraBalls};
+}
+
+void GameBottomUI::StartProcessStartBoosters() {
+    m_empty.clear();
+    for (int i = 0; i < 4; ++i) {
+        if (const GameSkillBtn* skill = skillBtn[i].Get(); skill != nullptr && skill->IsEmpty()) {
+            m_empty.push_back(i + 1);
+        }
+    }
+    MaskForm::Show();
+    m_phaseMask = true;
+    std::sort(Global::StartBooster.begin(), Global::StartBooster.end());
+    auto* manager = UserDataManager::Instance();
+    const auto save = manager != nullptr ? manager->GetUserData() : nullptr;
+    m_streakWinCount = save != nullptr ? save->StreakWinCount() : 0;
+    m_streakReward = StreakRewards(m_streakWinCount);
+    NextStartBooster();
+}
+
+void GameBottomUI::NextStartBooster() {
+    if (Global::StartBooster.empty()) {
+        NextStreakReward();
+        return;
+    }
+    const int id = Global::StartBooster.front();
+    Global::StartBooster.erase(Global::StartBooster.begin());
+    if (id == BoosterId::ExtraBalls) {
+        ProcessAddBall(5, [this] { NextStartBooster(); });
+        LogStartBooster(id);
+    } else if (id == BoosterId::ChargedSkill) {
+        ProcessStartSkill([this] { NextStartBooster(); });
+        LogStartBooster(id);
+    } else {
+        DebugUtils::LogError(DebugType::UI, "start booster " + std::to_string(id) + " is not one the level applies");
+        NextStartBooster();
+    }
+}
+
+void GameBottomUI::NextStreakReward() {
+    if (m_streakReward.empty()) {
+        EndStartBoosters();
+        return;
+    }
+    const int id = m_streakReward.front();
+    m_streakReward.erase(m_streakReward.begin());
+    if (id == kStreakColourBall) {
+        Engine::GameObject* glow = m_readyBubbleBg.Get();
+        FlyIcon("caisezhadan60", {}, glow != nullptr ? glow->transform().position() : transform().position(), [this] {
+            GameLogic::Instance()->SetColorBubble();
+            NextStreakReward();
+        });
+    } else if (id == BoosterId::ExtraBalls) {
+        ProcessAddBall(m_streakWinCount == 2 ? 2 : 4, [this] { NextStreakReward(); });
+    } else {
+        ProcessStartSkill([this] { NextStreakReward(); });
+    }
+}
+
+void GameBottomUI::EndStartBoosters() {
+    if (m_phaseMask) {
+        m_phaseMask = false;
+        MaskForm::Hide();
+    }
     if (auto* events = Framework::Events()) {
         events->Fire(this, GameFormProcessStartBoostersEndEventArgs::Acquire());
     }
 }
 
 void GameBottomUI::ProcessAddBall(int num, std::function<void()> callback) {
-    Engine::WeakRef<GameBottomUI> self(this);
-    auto arrive = [self, num, callback = std::move(callback)] {
+    Engine::GameObject* counter = m_num.Get();
+    const Engine::Vec3 target = counter != nullptr ? counter->transform().position() : transform().position();
+    FlyIcon("jiaqiu", "+" + std::to_string(num), target, [this, num, callback = std::move(callback)] {
         GameLogic* logic = GameLogic::Instance();
         logic->AddBall(num);
-        if (GameBottomUI* panel = self.Get()) {
-            panel->SetShootBubbleNum(logic->BallNum(), true);
-        }
+        SetShootBubbleNum(logic->BallNum(), true);
         if (callback) {
             callback();
         }
-    };
-    const auto& icon = GameLogic::Instance()->startBooster;
-    Engine::GameObject* counter = m_num.Get();
-    if (!icon || counter == nullptr) {
-        // Without the flying icon the shots still count.
-        arrive();
+    });
+}
+
+void GameBottomUI::ProcessStartSkill(std::function<void()> callback) {
+    GameLogic* logic = GameLogic::Instance();
+    int colour = -1;
+    if (!m_empty.empty()) {
+        const auto at = static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(m_empty.size())));
+        colour = m_empty[at];
+        m_empty.erase(m_empty.begin() + static_cast<std::ptrdiff_t>(at));
+    } else {
+        colour = logic->GetRandomSkill();
+    }
+    const GameSkillBtn* skill = colour >= 1 && colour <= 4 ? skillBtn[colour - 1].Get() : nullptr;
+    if (colour <= 0) {
+        if (callback) {
+            callback();
+        }
         return;
     }
-    Engine::GameObject* made = icon->Instantiate(gameObject());
-    if (Engine::GameObject* iconNode = made->FindChild("Icon")) {
-        if (auto* image = iconNode->GetComponent<Engine::Image>()) {
-            // The extra-shots booster's icon stands in while the art has no own picture for it.
-            if (!image->SetSpriteByKey("jiaqiu")) {
-                (void)image->SetSpriteByKey("daoju_jiabu");
-            }
+    const Engine::Vec3 target = skill != nullptr ? skill->transform().position() : transform().position();
+    FlyIcon("sjjnp", {}, target, [colour, callback = std::move(callback)] {
+        GameLogic::Instance()->FillSkill(colour);
+        if (callback) {
+            callback();
+        }
+    });
+}
+
+void GameBottomUI::FlyIcon(const char* sprite, const std::string& text, Engine::Vec3 target,
+                           std::function<void()> arrived) {
+    const auto& item = GameLogic::Instance()->startBooster;
+    Engine::GameObject* parent = m_startBooster ? m_startBooster.Get() : gameObject();
+    Engine::GameObject* icon = item ? item->Instantiate(parent) : nullptr;
+    StartBooster* flight = icon != nullptr ? icon->GetComponent<StartBooster>() : nullptr;
+    if (flight == nullptr) {
+        if (icon != nullptr) {
+            Engine::GameObject::Destroy(icon);
+        }
+        arrived();
+        return;
+    }
+    icon->SetName(sprite);
+    if (Engine::GameObject* picture = icon->FindChild("Icon")) {
+        if (auto* image = picture->GetComponent<Engine::Image>()) {
+            (void)image->SetSpriteByKey(sprite);
         }
     }
-    SetLabel(made, "+" + std::to_string(num));
-    auto* flight = made->GetComponent<StartBooster>();
-    if (flight == nullptr) {
-        flight = made->AddComponent<StartBooster>();
+    if (Engine::GameObject* label = icon->FindChild("Text")) {
+        if (auto* l = label->GetComponent<Engine::Label>()) {
+            l->SetText(text);
+        }
     }
-    flight->Move(counter->transform().position(), std::move(arrive));
+    const std::uint64_t round = m_round;
+    flight->Move(target, [this, round, arrived = std::move(arrived)] {
+        if (round == m_round) {
+            arrived();
+        }
+    });
+}
+
+void GameBottomUI::LogStartBooster(int id) const {
+    const DRBooster* row =
+        GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<DRBooster>()->GetDataRow(id) : nullptr;
+    if (row == nullptr) {
+        DebugUtils::LogError(DebugType::UI, "no booster row " + std::to_string(id) + " to report");
+        return;
+    }
+    DataAnalyticsStaticBaseClass::LogThinkingAnalyticsEvent(
+        AnalyticsEvent::rec_use,
+        {{"item", std::int64_t{row->Name()}}, {"amount", std::int64_t{1}}, {"price", std::int64_t{row->Price()}}});
+}
+
+void GameBottomUI::ResetSlots() {
+    for (int i = 1; i < 4; ++i) {
+        Engine::GameObject* slot = Slot(i);
+        if (slot == nullptr) {
+            continue;
+        }
+        const std::vector<Engine::GameObject*> children = slot->children();
+        for (Engine::GameObject* child : children) {
+            if (!child->isDestroying()) {
+                child->SetActive(false);
+                Engine::GameObject::Destroy(child);
+            }
+        }
+        slot->SetActive(i == 1);
+    }
+}
+
+void GameBottomUI::ShowThreeBallSlots() {
+    for (int i = 1; i < 4; ++i) {
+        if (Engine::GameObject* slot = Slot(i)) {
+            slot->SetActive(i != 1);
+        }
+    }
 }
 
 } // namespace Korvani::Plinthra

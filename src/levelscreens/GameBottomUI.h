@@ -9,13 +9,20 @@
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/GameObject.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+namespace Engine {
+class SkeletonAnimation;
+}
 
 namespace Korvani::Plinthra {
 
 class Bubble;
 class GameBooster;
+class GameSkillBtn;
 
 class GameBottomUI : public Engine::Behaviour {
 public:
@@ -54,13 +61,36 @@ public:
     // The shooter's animation: idle, a shot, then idle again; the end of a level plays its win or loss loop.
     void ShowShootAni();
     void ResetGirlAni();
-    [[nodiscard]] const std::string& ShooterAnimation() const noexcept { return m_shooterAni; }
-    // Applies the start boosters chosen for this attempt (1005 five more shots, 1006 an empty skill filled)
-    // under the input mask, then announces the end.
+    // The animation the shooter plays now on its skeleton's first track.
+    [[nodiscard]] std::string ShooterAnimation() const;
+    // The circle round the launcher, the swap arrow and the glow under the ready bubble turn endlessly, each
+    // a full way round in its own time.
+    void StartTurns();
+    static constexpr float kCircleTurn = 12.0f;
+    static constexpr float kSwitchArrowTurn = 10.0f;
+    static constexpr float kGlowTurn = 8.0f;
+    [[nodiscard]] Engine::GameObject* Circle() const { return m_circle.Get(); }
+    [[nodiscard]] Engine::GameObject* SwitchArrow() const { return m_switchArrow.Get(); }
+    // Under the input mask, one after the other with a flying icon each: the start boosters chosen for this
+    // attempt (1005 five more shots, 1006 an empty skill filled), then the win-streak rewards (colour ball,
+    // shots, skill); then the end is announced.
     void StartProcessStartBoosters();
-    // `num` more shots: an icon flies to the shot counter and the shots are added on its arrival, then
-    // `callback` runs.
+    // `num` more shots when the "+num" icon reaches the counter, then `callback`.
     void ProcessAddBall(int num, std::function<void()> callback);
+    // The rewards of the save's win streak, in the order they are given.
+    [[nodiscard]] static std::vector<int> StreakRewards(int streakWinCount);
+    [[nodiscard]] Engine::GameObject* StartBoosterNode() const { return m_startBooster.Get(); }
+    // A new attempt: the waiting slots emptied, the normal-mode slot shown; and the three-ball slots shown.
+    void ResetSlots();
+    void ShowThreeBallSlots();
+    static constexpr int kStreakColourBall = 1003;
+
+    // The skill buttons, entry i for skill colour i + 1; the board's charge, fill and empty-all events go to
+    // them.
+    Engine::WeakRef<GameSkillBtn> skillBtn[4];
+    void ChargeSkill(int color);
+    void FillSkill(int color);
+    void EmptyAllSkills();
 
     // The glow under the ready bubble: -1 hides it, any other colour shows it in that colour.
     void UpdateReadyBubbleBg(int color);
@@ -82,7 +112,17 @@ private:
     void ShowBanner(Engine::GameObject* banner, int value, float slideX, Engine::RoutineId& running);
     Engine::Routine Banner(Engine::WeakRef<Engine::GameObject> banner, float slideX);
     Engine::Routine ShootThenIdle();
+    Engine::Routine Turns();
+    void PlayShooter(const char* animation, bool loop);
     bool Switch();
+    void NextStartBooster();
+    void NextStreakReward();
+    void ProcessStartSkill(std::function<void()> callback);
+    // Flies an icon from the panel to `target`; `arrived` runs when it gets there (at once without the icon's
+    // template). Dropped when the attempt ends first.
+    void FlyIcon(const char* sprite, const std::string& text, Engine::Vec3 target, std::function<void()> arrived);
+    void LogStartBooster(int id) const;
+    void EndStartBoosters();
     Engine::Routine SwitchMove();
 
     Engine::WeakRef<Engine::GameObject> m_slots[4];
@@ -101,6 +141,17 @@ private:
     Engine::RoutineId m_shootRun{};
     std::string m_shooterAni = kAniIdle;
     Framework::EventSubscriptions m_events;
+    Engine::WeakRef<Engine::GameObject> m_startBooster;
+    Engine::WeakRef<Engine::GameObject> m_circle;
+    Engine::WeakRef<Engine::GameObject> m_switchArrow;
+    Engine::WeakRef<Engine::SkeletonAnimation> m_girl;
+    Engine::RoutineId m_turns{};
+    std::vector<int> m_streakReward;
+    std::vector<int> m_empty;
+    int m_streakWinCount = 0;
+    bool m_phaseMask = false;
+    // Raised by every closing: icons of an earlier attempt give nothing when they arrive.
+    std::uint64_t m_round = 0;
 };
 
 } // namespace Korvani::Plinthra

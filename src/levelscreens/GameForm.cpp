@@ -11,6 +11,7 @@
 #include "board/effects/StarCollect.h"
 #include "forms/AddressablePreload.h"
 #include "forms/MaskForm.h"
+#include "forms/UIExpand.h"
 #include "forms/UIExtension.h"
 #include "forms/UIFormStateManger.h"
 #include "forms/UIHelper.h"
@@ -21,17 +22,21 @@
 #include "frame/Global.h"
 #include "frame/SoundExtension.h"
 #include "frame/SoundId.h"
+#include "frame/TextId.h"
 #include "frame/UIFormId.h"
 #include "levelscreens/GameBooster.h"
 #include "levelscreens/GameBottomUI.h"
 #include "levelscreens/GameSettingWidget.h"
 #include "levelscreens/GameSkillBtn.h"
+#include "levelscreens/GameTopUI.h"
 #include "levelscreens/LevelScreenEvents.h"
 #include "platform/assets/Asset.h"
 #include "platform/core/Time.h"
 #include "platform/templates/Template.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "playerdata/UserData.h"
@@ -118,19 +123,33 @@ void GameForm::OnInit(const std::any& userData) {
     if (!m_levelWin) {
         DebugUtils::LogError(DebugType::UI, "the level screen's template " + AssetName() + " lacks the win banner");
     }
+    m_bg = root->FindChild("Bg");
+    m_movingMask = root->FindChild("MovingMask");
+    m_movingTip = root->FindChild("MovingMask/MovingTip");
+    if (Engine::GameObject* tip = m_movingTip.Get()) {
+        if (Engine::GameObject* text = tip->FindChild("Text")) {
+            UIExpand::SetLocalizationText(text->GetComponent<Engine::Label>(), TextId::kScrollTip);
+        }
+    }
+    if (!m_bg || !m_movingMask || !m_movingTip) {
+        DebugUtils::LogError(DebugType::UI, "the level screen's template " + AssetName() +
+                                                " lacks the background or the opening scroll's mask and tip");
+    }
     m_goalIcon = root->FindChild("Top/Goal/Icon");
     m_animalArea = root->FindChild("Top/AnimalArea");
     if (Engine::GameObject* bottom = root->FindChild("Bottom")) {
         m_bottomUI = bottom->AddComponent<GameBottomUI>();
         m_bottomUI->Build();
     }
+    if (Engine::GameObject* top = root->FindChild("Top")) {
+        m_topUI = top->AddComponent<GameTopUI>();
+    }
     if (Engine::GameObject* setting = root->FindChild("Setting")) {
         m_setting = setting->AddComponent<GameSettingWidget>();
     }
-    if (!m_goalIcon || !m_animalArea || !m_bottomUI || !m_setting) {
-        DebugUtils::LogError(DebugType::UI,
-                             "the level screen's template " + AssetName() +
-                                 " lacks the goal icon, the animal area, the bottom panel or the settings");
+    if (!m_goalIcon || !m_animalArea || !m_bottomUI || !m_setting || !m_topUI) {
+        DebugUtils::LogError(DebugType::UI, "the level screen's template " + AssetName() +
+                                                " lacks the goal icon, the animal area, a panel or the settings");
     }
     MakeSkills();
     MakeGuideLine();
@@ -144,6 +163,9 @@ void GameForm::MakeSkills() {
             skill->effectLayer = m_effectLayer;
             skill->target = m_slots[0];
             m_skills[i] = skill;
+            if (GameBottomUI* bottom = m_bottomUI.Get()) {
+                bottom->skillBtn[i] = skill;
+            }
         } else {
             DebugUtils::LogError(DebugType::UI, "the level screen lacks skill slot " + std::to_string(i));
         }
@@ -219,8 +241,19 @@ Engine::GameObject* GameForm::Slot(int index) const {
     return index >= 0 && index < 4 ? m_slots[index].Get() : nullptr;
 }
 
+const char* GameForm::BackgroundFor(int level) {
+    const int k = level % 45;
+    return k <= 15 ? "bg2" : k > 30 ? "bg1" : "bg3";
+}
+
 void GameForm::OnOpen(const std::any& userData) {
     FormBase::OnOpen(userData);
+    if (Engine::GameObject* bg = m_bg.Get()) {
+        if (auto* image = bg->GetComponent<Engine::Image>()) {
+            // Without the art (tests, tools) the plain colour of the template stays.
+            (void)image->SetSpriteByKey(BackgroundFor(Global::Level));
+        }
+    }
     MaskForm::Hide();
     UIExtension::CloseUIForm(GameEntry::UI, UIFormId::LoadSceneForm);
     if (Engine::GameObject* pass = m_pass.Get()) {
@@ -231,6 +264,9 @@ void GameForm::OnOpen(const std::any& userData) {
     Engine::UiSystem::Layout();
     if (Engine::GameObject* bot = m_bot.Get()) {
         logic->ViewBot = bot->transform().position().y;
+    }
+    if (GameSettingWidget* setting = m_setting.Get()) {
+        setting->Init();
     }
     m_events.Clear();
     m_events.On<StartGameEventArgs>([this](void*, StartGameEventArgs&) { RefreshUI(); });
@@ -264,7 +300,20 @@ void GameForm::OnOpen(const std::any& userData) {
             bottom->ShowCombo();
         }
     });
-    m_events.On<GameFormEmptyAllSkillsEventArgs>([](void*, GameFormEmptyAllSkillsEventArgs&) {
+    m_events.On<GameFormChargeSkillEventArgs>([this](void*, GameFormChargeSkillEventArgs& e) {
+        if (GameBottomUI* bottom = m_bottomUI.Get()) {
+            bottom->ChargeSkill(e.color);
+        }
+    });
+    m_events.On<GameFormFillSkillEventArgs>([this](void*, GameFormFillSkillEventArgs& e) {
+        if (GameBottomUI* bottom = m_bottomUI.Get()) {
+            bottom->FillSkill(e.color);
+        }
+    });
+    m_events.On<GameFormEmptyAllSkillsEventArgs>([this](void*, GameFormEmptyAllSkillsEventArgs&) {
+        if (GameBottomUI* bottom = m_bottomUI.Get()) {
+            bottom->EmptyAllSkills();
+        }
         SoundExtension::PlayUISound(GameEntry::Sound, UISoundId::SkillsEmptied);
     });
     m_events.On<GameFormGameEndEventArgs>([this](void*, GameFormGameEndEventArgs&) { OnGameEnd(); });
@@ -286,9 +335,6 @@ void GameForm::OnOpen(const std::any& userData) {
         bottom->InitBooster();
         bottom->OnOpen();
     }
-    if (GameSettingWidget* setting = m_setting.Get()) {
-        setting->Listen(true);
-    }
 }
 
 void GameForm::OnClose(bool isShutdown, const std::any& userData) {
@@ -305,8 +351,11 @@ void GameForm::OnClose(bool isShutdown, const std::any& userData) {
         m_scrollMask = false;
         MaskForm::Hide();
     }
+    for (; m_slotMoveMasks > 0; --m_slotMoveMasks) {
+        MaskForm::Hide();
+    }
     if (GameSettingWidget* setting = m_setting.Get()) {
-        setting->Listen(false);
+        setting->OnClose();
     }
     if (GameBottomUI* bottom = m_bottomUI.Get()) {
         bottom->StopSwitch();
@@ -349,14 +398,29 @@ void GameForm::RefreshUI() {
     }
     m_animalCount = 0;
     ++m_levelRound;
+    StopRoutine(m_initMoveRun);
+    StopRoutine(m_tipRun);
+    m_initMoving = false;
+    if (Engine::GameObject* mask = m_movingMask.Get()) {
+        mask->SetActive(false);
+    }
     for (int i = 0; i < kSkillCount; ++i) {
         if (GameSkillBtn* skill = m_skills[i].Get()) {
             skill->Init(i, logic->GetLevelData());
         }
     }
+    m_showScore = 0;
+    m_showPercent = 0.0f;
     if (logic->GetLevelData().BubbleMap.empty()) {
         // Opened outside a level: nothing to build.
         return;
+    }
+    if (GameTopUI* top = m_topUI.Get()) {
+        top->InitTopUI();
+    }
+    if (GameBottomUI* bottom = m_bottomUI.Get()) {
+        bottom->ResetSlots();
+        bottom->StartTurns();
     }
     logic->CreateGameBubbles(m_bubbleLayer.Get(), smoke, cannon);
     logic->CreateShootBubble(Slot(0));
@@ -368,7 +432,96 @@ void GameForm::RefreshUI() {
         bottom->UpdateReadyBubbleBg(ready != nullptr ? ready->Color() : -1);
     }
     SetShootBubbleNum(true);
+    InitMoveBubblesUp();
+    SoundExtension::PlayBGMMusic(GameEntry::Sound, MusicId::Level);
+}
+
+void GameForm::InitMoveBubblesUp() {
+    StopRoutine(m_initMoveRun);
+    m_initMoving = false;
+    Engine::GameObject* layer = m_bubbleLayer.Get();
+    auto* rect = layer != nullptr ? layer->GetComponent<Engine::RectTransform>() : nullptr;
+    if (rect != nullptr) {
+        rect->SetAnchoredPosition({rect->anchoredPosition().x, m_layerStartY});
+    }
+    GameLogic* logic = GameLogic::Instance();
+    // Rows past the eleventh do not fit the screen.
+    const int hidden = logic->LvTotalRowNum() - Config::GAME_MAX_ROW + 1;
+    auto* states = UIFormStateManger::Instance();
+    if (hidden >= 1 && rect != nullptr) {
+        m_initMoving = true;
+        m_initBubbleContentPos = m_layerStartY + (logic->BubbleDiameter() - 6.0f) * static_cast<float>(hidden);
+        if (Engine::GameObject* mask = m_movingMask.Get()) {
+            mask->SetActive(true);
+        }
+        if (Engine::GameObject* tip = m_movingTip.Get()) {
+            auto* manager = UserDataManager::Instance();
+            const auto save = manager != nullptr ? manager->GetUserData() : nullptr;
+            const bool newPlayer = save != nullptr && save->Level() <= 20;
+            tip->SetActive(newPlayer);
+            StopRoutine(m_tipRun);
+            if (auto* group = tip->GetComponent<Engine::CanvasGroup>()) {
+                group->alpha = 0.0f;
+            }
+            if (newPlayer) {
+                m_tipRun = StartRoutine(FadeTip(1.0f, kTipFadeIn));
+            }
+        }
+        StartInitMove(Config::BubbleMoveBackSpeed);
+        if (states != nullptr) {
+            states->PushState(UIFormStateType::InitMoveBubblesUpState);
+        }
+    }
     PushForms();
+}
+
+void GameForm::StartInitMove(float speed) {
+    StopRoutine(m_initMoveRun);
+    m_initMoveRun = StartRoutine(InitMove(speed));
+}
+
+void GameForm::SpeedUpInitMove() {
+    if (Engine::GameObject* mask = m_movingMask.Get()) {
+        mask->SetActive(true);
+    }
+    StartInitMove(Config::BubbleMoveBackSpeed * 2.0f);
+}
+
+Engine::Routine GameForm::InitMove(float speed) {
+    Engine::GameObject* layer = m_bubbleLayer.Get();
+    auto* rect = layer != nullptr ? layer->GetComponent<Engine::RectTransform>() : nullptr;
+    if (rect != nullptr) {
+        const Engine::Vec2 from = rect->anchoredPosition();
+        float y = from.y;
+        while (y < m_initBubbleContentPos) {
+            co_await Engine::NextFrame{};
+            y = std::min(m_initBubbleContentPos, y + speed * Engine::Time::deltaTime());
+            rect->SetAnchoredPosition({from.x, y});
+        }
+    }
+    m_initMoving = false;
+    if (Engine::GameObject* mask = m_movingMask.Get()) {
+        mask->SetActive(false);
+    }
+    if (auto* events = Framework::Events()) {
+        events->Fire(this, GameFormInitBubbleMoveEventArgs::Acquire());
+    }
+    StopRoutine(m_tipRun);
+    m_tipRun = StartRoutine(FadeTip(0.0f, kTipFadeOut));
+}
+
+Engine::Routine GameForm::FadeTip(float to, float time) {
+    Engine::GameObject* tip = m_movingTip.Get();
+    auto* group = tip != nullptr ? tip->GetComponent<Engine::CanvasGroup>() : nullptr;
+    if (group == nullptr) {
+        co_return;
+    }
+    const float from = group->alpha;
+    for (float t = 0; t < time;) {
+        co_await Engine::NextFrame{};
+        t += Engine::Time::deltaTime();
+        group->alpha = from + (to - from) * std::min(t / time, 1.0f);
+    }
 }
 
 void GameForm::PushForms() {
@@ -532,6 +685,9 @@ void GameForm::OnCollectStar(Engine::Vec3 pos) {
         }
         if (counts) {
             logic->SetGoalNum();
+            if (GameTopUI* top = m_topUI.Get()) {
+                top->SetGoalNum(logic->GoalNum());
+            }
         }
         return;
     }
@@ -545,17 +701,29 @@ void GameForm::OnCollectStar(Engine::Vec3 pos) {
     flight->Fly(icon->transform().position(), [this, counts, level] {
         if (counts && level == m_levelRound) {
             GameLogic::Instance()->SetGoalNum();
+            if (GameTopUI* top = m_topUI.Get()) {
+                top->SetGoalNum(GameLogic::Instance()->GoalNum());
+            }
         }
     });
 }
 
 void GameForm::OnCollectAnimal(Engine::Vec3 pos) {
     GameLogic* logic = GameLogic::Instance();
-    if (logic->GetLevelData().TargetType() == GameTargetType::Pet) {
+    const bool counts = logic->GetLevelData().TargetType() == GameTargetType::Pet;
+    if (counts) {
         logic->SetGoalNum();
     }
+    // The counter goes up when the figure lands on the pile.
+    const std::uint64_t level = m_levelRound;
+    const auto landed = [this, counts, level] {
+        if (GameTopUI* top = m_topUI.Get(); counts && top != nullptr && level == m_levelRound) {
+            top->SetGoalNum(GameLogic::Instance()->GoalNum());
+        }
+    };
     Engine::GameObject* area = m_animalArea.Get();
     if (area == nullptr || !logic->catDrop) {
+        landed();
         return;
     }
     Engine::GameObject* figure = logic->catDrop->Instantiate(area);
@@ -566,9 +734,10 @@ void GameForm::OnCollectAnimal(Engine::Vec3 pos) {
         const float step = logic->BubbleWorldRadius() > 0.0f ? logic->BubbleWorldRadius() * 2.0f : 0.5f;
         const float x = at.x + step * static_cast<float>(m_animalCount % 6 - 2.5f);
         ++m_animalCount;
-        drop->DoDrop(x, at.y, nullptr);
+        drop->DoDrop(x, at.y, landed);
     } else {
         Engine::GameObject::Destroy(figure);
+        landed();
     }
 }
 
@@ -625,7 +794,11 @@ void GameForm::OnPurchaseContinue() {
     logic->CreateShootBubble(Slot(0));
     logic->CreateWaitBubble(Slot(1), Slot(2));
     if (logic->ThreeBallUsed) {
-        logic->CreateWaitBubble(Slot(1), Slot(2));
+        // The first waiting bubble of three-ball mode sits in its own slot, the next one in slot 2.
+        PutFirstWaitingInSlot3();
+        if (logic->BallNum() > 2) {
+            logic->CreateWaitBubble(Slot(1), Slot(2));
+        }
     }
     RefreshGuideLine(0);
     if (GameBottomUI* bottom = m_bottomUI.Get()) {
@@ -694,9 +867,45 @@ Engine::Routine GameForm::HideLevelWin() {
 
 void GameForm::OnChangeToThreeBall() {
     GameLogic* logic = GameLogic::Instance();
+    if (GameBottomUI* bottom = m_bottomUI.Get()) {
+        bottom->ShowThreeBallSlots();
+    }
+    if (const std::vector<Bubble*> queue = logic->ShootBubbleList(); !queue.empty()) {
+        MaskForm::Show();
+        ++m_slotMoveMasks;
+        StartRoutine(MoveIntoSlot3(queue.front()));
+    }
     // The second waiting bubble comes at once when the shots allow it.
     if (logic->BallNum() > 2 && logic->ShootBubbleList().size() <= 1) {
         logic->CreateWaitBubble(Slot(1), Slot(2));
+    }
+}
+
+Engine::Routine GameForm::MoveIntoSlot3(Engine::WeakRef<Bubble> bubble) {
+    Engine::Vec3 from{};
+    if (Bubble* b = bubble.Get(); b != nullptr && Slot(3) != nullptr) {
+        b->gameObject()->SetParent(Slot(3), true);
+        from = b->transform().localPosition;
+    }
+    for (float t = 0; t < kThreeBallMoveTime;) {
+        co_await Engine::NextFrame{};
+        t += Engine::Time::deltaTime();
+        // A bubble launched meanwhile is no longer ours to move.
+        if (Bubble* b = bubble.Get(); b != nullptr && b->gameObject()->parent() == Slot(3)) {
+            b->transform().localPosition = from * (1.0f - std::min(t / kThreeBallMoveTime, 1.0f));
+        }
+    }
+    if (m_slotMoveMasks > 0) {
+        --m_slotMoveMasks;
+        MaskForm::Hide();
+    }
+}
+
+void GameForm::PutFirstWaitingInSlot3() {
+    const std::vector<Bubble*> queue = GameLogic::Instance()->ShootBubbleList();
+    if (!queue.empty() && Slot(3) != nullptr) {
+        queue.front()->gameObject()->SetParent(Slot(3), false);
+        queue.front()->transform().localPosition = {0, 0, 0};
     }
 }
 
@@ -769,6 +978,9 @@ void GameForm::OnBallNumChange(bool add, Engine::Vec3 pos) {
     }
     if (shots > 1 && logic->ShootBubbleList().empty()) {
         logic->CreateWaitBubble(Slot(1), Slot(2));
+        if (logic->ThreeBallUsed) {
+            PutFirstWaitingInSlot3();
+        }
     }
     if (shots > 2 && logic->ThreeBallUsed && logic->ShootBubbleList().size() <= 1) {
         logic->CreateWaitBubble(Slot(1), Slot(2));
@@ -822,6 +1034,23 @@ void GameForm::OnShowDeath(Engine::Vec3 pos) {
         death->SetActive(true);
     }
     SoundExtension::PlayUISound(GameEntry::Sound, UISoundId::DeathBubble);
+}
+
+void GameForm::UpdateScore() {
+    const GameLogic* logic = GameLogic::Instance();
+    GameTopUI* top = m_topUI.Get();
+    if (m_showScore < logic->Score()) {
+        m_showScore = logic->Score() - m_showScore >= kScoreStep ? m_showScore + kScoreStep : logic->Score();
+        if (top != nullptr) {
+            top->SetScore(m_showScore);
+        }
+    }
+    if (m_showPercent < logic->Percent()) {
+        m_showPercent += kPercentStep;
+        if (top != nullptr) {
+            top->SetScorePercent(m_showPercent);
+        }
+    }
 }
 
 void GameForm::OnApplicationPause(bool paused) {

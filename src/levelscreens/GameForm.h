@@ -22,6 +22,7 @@ class GameBooster;
 class GameBottomUI;
 class GameSettingWidget;
 class GameSkillBtn;
+class GameTopUI;
 class GuideLinePoint;
 
 // Where an aim from the ready bubble leads: the cell the shot would stick in and the guide line's dots.
@@ -64,6 +65,20 @@ public:
 
     // Empties the layers and builds the level and the shooter anew, then queues the level-start notices.
     void RefreshUI();
+    // A board taller than the screen opens with its top rows in view and scrolls up until its lowest rows are
+    // in place; then (in every case) the level-start queue.
+    void InitMoveBubblesUp();
+    // The opening scroll is running; a touch meanwhile makes it twice as fast.
+    [[nodiscard]] bool InitMoving() const noexcept { return m_initMoving; }
+    // The board content's place for a board that fits the screen.
+    [[nodiscard]] float DefaultBubbleContentPos() const noexcept { return m_layerStartY; }
+    [[nodiscard]] Engine::GameObject* MovingMask() const { return m_movingMask.Get(); }
+    [[nodiscard]] Engine::GameObject* MovingTip() const { return m_movingTip.Get(); }
+    [[nodiscard]] Engine::GameObject* Background() const { return m_bg.Get(); }
+    // The background of a level: the levels go through the three skies in runs of 15.
+    [[nodiscard]] static const char* BackgroundFor(int level);
+    static constexpr float kTipFadeIn = 1.0f;
+    static constexpr float kTipFadeOut = 0.4f;
     // The level-start queue: goal, picture tutorial, start boosters, text tutorial, video offer.
     void PushForms();
     // A shot placed straight into the cell (row, col) without aiming or flight (board tests and tools); false
@@ -126,6 +141,13 @@ public:
     [[nodiscard]] GameBottomUI* BottomUI() const { return m_bottomUI.Get(); }
     [[nodiscard]] GameSkillBtn* SkillBtn(int index) const;
     [[nodiscard]] GameSettingWidget* SettingWidget() const { return m_setting.Get(); }
+    [[nodiscard]] GameTopUI* TopUI() const { return m_topUI.Get(); }
+    // The score and the bar's ratio as the top panel shows them now: they count up towards the board's.
+    [[nodiscard]] int ShowScore() const noexcept { return m_showScore; }
+    [[nodiscard]] float ShowPercent() const noexcept { return m_showPercent; }
+    // The shown score climbs by this much a frame while at least this much is missing, the ratio by its step.
+    static constexpr int kScoreStep = 1000;
+    static constexpr float kPercentStep = 0.01f;
     // Where collected stars fly to, and where freed animals settle.
     [[nodiscard]] Engine::GameObject* GoalIcon() const { return m_goalIcon.Get(); }
     [[nodiscard]] Engine::GameObject* AnimalArea() const { return m_animalArea.Get(); }
@@ -137,6 +159,8 @@ public:
     void SetShootBubbleNum(bool warn);
 
     static constexpr float kLevelWinTime = 2.1f;
+    // On the switch to three balls the next bubble moves into its slot in this time.
+    static constexpr float kThreeBallMoveTime = 0.2f;
     static constexpr float kPhoenixTime = 3.5f;
     // The +2/-2 icon waits, flies to the counter, swells and shrinks away.
     static constexpr float kBallIconWait = 0.4f;
@@ -179,15 +203,23 @@ private:
     void OnMoveBubble();
     void OnGameEnd();
     void OnChangeToThreeBall();
+    Engine::Routine MoveIntoSlot3(Engine::WeakRef<Bubble> bubble);
+    void PutFirstWaitingInSlot3();
     void OnShowPhoenix();
     void OnBallNumChange(bool add, Engine::Vec3 pos);
     void OnShowDeath(Engine::Vec3 pos);
     Engine::Routine HideLevelWin();
+    // Moves the board content to the opening scroll's end at `speed` units per second.
+    Engine::Routine InitMove(float speed);
+    Engine::Routine FadeTip(float to, float time);
+    void StartInitMove(float speed);
+    void SpeedUpInitMove();
     Engine::Routine PhoenixFlight(Engine::WeakRef<Engine::GameObject> effect);
     Engine::Routine BallIconFlight(Engine::WeakRef<Engine::GameObject> icon);
     void OnShootLaunchBubble();
     void OnPurchaseContinue();
     void MakeSkills();
+    void UpdateScore();
     void OnCollectStar(Engine::Vec3 pos);
     void OnCollectAnimal(Engine::Vec3 pos);
     // Scrolls the bubble layer after the board's row count changed by `rowChange` on a tall board.
@@ -212,14 +244,26 @@ private:
     Engine::WeakRef<GameBottomUI> m_bottomUI;
     Engine::WeakRef<GameSkillBtn> m_skills[kSkillCount];
     Engine::WeakRef<GameSettingWidget> m_setting;
+    Engine::WeakRef<GameTopUI> m_topUI;
+    int m_showScore = 0;
+    float m_showPercent = 0.0f;
     Engine::WeakRef<Engine::GameObject> m_goalIcon;
     Engine::WeakRef<Engine::GameObject> m_animalArea;
     Engine::WeakRef<Engine::GameObject> m_levelWin;
     Engine::WeakRef<Engine::GameObject> m_deathEff;
     Engine::RoutineId m_levelWinRun{};
+    Engine::WeakRef<Engine::GameObject> m_bg;
+    Engine::WeakRef<Engine::GameObject> m_movingMask;
+    Engine::WeakRef<Engine::GameObject> m_movingTip;
+    bool m_initMoving = false;
+    float m_initBubbleContentPos = 0.0f;
+    Engine::RoutineId m_initMoveRun{};
+    Engine::RoutineId m_tipRun{};
     // The bubble layer's place in the template: its scroll never goes below it.
     float m_layerStartY = 0.0f;
     bool m_scrollMask = false;
+    // Holds of the mask by the moves into the three-ball slot still running.
+    int m_slotMoveMasks = 0;
     // Freed animals settle side by side in their area.
     int m_animalCount = 0;
     // Raised by every rebuild and by closing: stars still flying from before count nothing.

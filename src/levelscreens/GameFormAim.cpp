@@ -307,6 +307,10 @@ void GameForm::HideGuideLine() {
 }
 
 void GameForm::OnPointerDown(Engine::PointerEventData& data) {
+    if (const GameLogic* logic = GameLogic::Instance(); m_initMoving && !logic->Teaching && !logic->LevelComplete()) {
+        SpeedUpInitMove();
+        return;
+    }
     if (TouchAllowed()) {
         SimGuideLine(data.position);
     }
@@ -356,6 +360,7 @@ void GameForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     if (m_flying) {
         UpdateShootBubblePosition();
     }
+    UpdateScore();
 }
 
 void GameForm::UpdateShootBubblePosition() {

@@ -151,10 +151,8 @@ TEST(PopupStates, EveryStateEndsAndTheQueueMovesOn) {
         {UIFormStateType::LotteryFormState, Make<LotteryFormState>(), {}, &FireEnd<LotteryFormCloseEventArgs>},
         {UIFormStateType::ConnectFacebookFormState, Make<ConnectFacebookFormState>(), {}, nullptr},
         {UIFormStateType::ShowInterstitialAdState, Make<ShowInterstitialAdState>(), true, nullptr},
-        {UIFormStateType::InitMoveBubblesUpState,
-         Make<InitMoveBubblesUpState>(),
-         {},
-         &FireEnd<GameFormInitBubbleMoveEventArgs>},
+        // With no opening scroll running there is nothing to wait for (the waiting is the level screen's test).
+        {UIFormStateType::InitMoveBubblesUpState, Make<InitMoveBubblesUpState>(), {}, nullptr},
         {UIFormStateType::ProcessStartBoostersState,
          Make<ProcessStartBoostersState>(),
          {},

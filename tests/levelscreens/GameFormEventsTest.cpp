@@ -181,11 +181,15 @@ TEST(GameFormEvents, EachBoardEventChangesWhatTheScreenShows) {
              Fire<GameFormProcessStartBoostersEventArgs>();
          },
          [](BoardHarness&, GameForm&, GameBottomUI& b) {
-             EXPECT_EQ(Counter(b), "25");
+             EXPECT_EQ(Counter(b), "20") << "the shots come when the icon reaches the counter";
              EXPECT_TRUE(Global::StartBooster.empty());
-             EXPECT_EQ(MaskForm::ShowCount(), 0);
+             EXPECT_EQ(MaskForm::ShowCount(), 1) << "the mask holds through the phase";
          },
-         0.0f, nullptr},
+         1.3f,
+         [](BoardHarness&, GameForm&, GameBottomUI& b) {
+             EXPECT_EQ(Counter(b), "25");
+             EXPECT_EQ(MaskForm::ShowCount(), 0);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);

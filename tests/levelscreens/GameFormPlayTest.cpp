@@ -196,7 +196,7 @@ TEST(GameFormSkills, ASkillChargedByMatchesOfItsColourTurnsTheReadyBubbleIntoIts
     EXPECT_EQ(MaskForm::ShowCount(), 1) << "the mask holds while the skill flies";
     EXPECT_EQ(logic.UseSkillNum(), 1);
     EXPECT_FALSE(fire->IsFull());
-    board.game().StepSeconds(GameSkillBtn::kUseTime + 0.1f);
+    board.game().StepSeconds(GameSkillBtn::kUseTotal + 0.1f);
     EXPECT_EQ(Describe(logic.ReadyBubble()), "SKILL_BUBBLE:-1");
     EXPECT_EQ(MaskForm::ShowCount(), 0);
 }
@@ -265,6 +265,8 @@ TEST(GameFormScroll, ATallBoardThatLosesRowsScrollsTheLayerBackButNotPastItsStar
         GameForm* form = board.form();
         auto* rect = form->BubbleLayer()->GetComponent<Engine::RectTransform>();
         ASSERT_NE(rect, nullptr);
+        // The opening scroll of the tall board ends first.
+        ASSERT_TRUE(board.game().StepUntil([&] { return !form->InitMoving(); }, 300));
         const Engine::Vec2 start = rect->anchoredPosition();
         rect->SetAnchoredPosition({start.x, start.y + lift});
         ASSERT_TRUE(form->ShootBubble(1, 1));
@@ -274,7 +276,7 @@ TEST(GameFormScroll, ATallBoardThatLosesRowsScrollsTheLayerBackButNotPastItsStar
         ASSERT_TRUE(board.Settle(600));
         const float rowHeight = board.logic().BubbleDiameter() - 6.0f;
         ASSERT_GT(rowHeight, 20.0f) << "rows of the layer have their height";
-        const float wanted = std::max(start.y, start.y + lift - 13.0f * rowHeight);
+        const float wanted = std::max(form->DefaultBubbleContentPos(), start.y + lift - 13.0f * rowHeight);
         EXPECT_FLOAT_EQ(rect->anchoredPosition().y, wanted);
         EXPECT_FLOAT_EQ(UserDataManager::Instance()->GetUserData()->UserMapData()->bubbleContentPositionY, wanted);
     }
@@ -335,7 +337,11 @@ TEST(GameFormSettings, TheMusicAndSoundButtonsFlipTheSaveAndGreyTheirIcons) {
             TapAt(board, button);
             board.game().StepSeconds(0.6f); // the button's press motion holds it
             EXPECT_EQ(c.on(*save), wanted);
-            EXPECT_EQ(icon->color.r == 255, wanted) << "greyed while off";
+            EXPECT_EQ(icon->material == nullptr, wanted) << "greyed while off";
+            if (!wanted) {
+                ASSERT_NE(icon->material, nullptr);
+                EXPECT_TRUE(icon->material->grey);
+            }
         }
     }
 }
