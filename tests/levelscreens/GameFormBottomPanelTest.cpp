@@ -16,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "playerdata/UserData.h"
 #include "playerdata/UserDataManager.h"
+#include "services/ServiceEvents.h"
 #include "support/BoardHarness.h"
 
 #include <gtest/gtest.h>

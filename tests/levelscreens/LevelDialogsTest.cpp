@@ -623,12 +623,22 @@ TEST_F(LevelDialogs, StreakQuitDialogKeepsTheLevelForDiamondsOrGivesTheStreakUp)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The last case's streak would pay its start rewards into this level.
+        SuperStreakManager::Instance()->streakStatus = 0;
+        Save()->StreakWinCount(0);
         if (c.lost) {
             ASSERT_TRUE(Lose());
         } else {
             ASSERT_TRUE(board.EnterBoard(BoardHarness::Fixture({{1, 1, 2, 2, 3, 3}}, {1, 2, 3}, "Pet", 3)));
             ASSERT_TRUE(board.Settle());
         }
+        // The level's start queue has paid its rewards before the streak is set up for the dialog.
+        board.game().StepUntil(
+            [] {
+                return UIFormStateManger::Instance()->CurrState() == nullptr &&
+                       UIFormStateManger::Instance()->PendingCount() == 0;
+            },
+            900);
         StartStreak();
         Save()->Gold(c.diamonds);
         finished.clear();
