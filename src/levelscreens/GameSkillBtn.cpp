@@ -12,12 +12,15 @@
 #include "frame/GameEntry.h"
 #include "frame/SoundExtension.h"
 #include "frame/UIFormId.h"
+#include "levelscreens/LevelScreenEvents.h"
 #include "platform/core/Time.h"
+#include "platform/framework/GameEvent.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 #include <utility>
 
@@ -43,6 +46,30 @@ void GameSkillBtn::Awake() {
         }
     });
     m_events.On<GameFormEmptyAllSkillsEventArgs>([this](void*, GameFormEmptyAllSkillsEventArgs&) { Empty(); });
+    m_events.On<TextTeachTriggerEventArgs>([this](void*, TextTeachTriggerEventArgs& e) { TriggerTeach(e.trigger); });
+    m_events.On<TextTeachEndEventArgs>([this](void*, TextTeachEndEventArgs&) { m_teachTarget = false; });
+}
+
+void GameSkillBtn::TriggerTeach(const std::string& trigger) {
+    m_teachTarget = false;
+    const auto cut = trigger.find('_');
+    if (cut == std::string::npos || trigger.compare(0, cut, "1") != 0 || !gameObject()->activeInHierarchy()) {
+        return;
+    }
+    const std::string number = trigger.substr(cut + 1, trigger.find('_', cut + 1) - cut - 1);
+    int n = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), n);
+    if (ec != std::errc{} || end != number.data() + number.size() || n != m_index + 1) {
+        return;
+    }
+    m_teachTarget = true;
+    auto* answer = TextTeachPosEventArgs::Acquire();
+    answer->pos = transform().position();
+    if (auto* events = Framework::Events()) {
+        events->Fire(this, answer);
+    } else {
+        answer->Clear();
+    }
 }
 
 void GameSkillBtn::OnDestroy() {
@@ -107,6 +134,16 @@ void GameSkillBtn::Refresh() {
 
 void GameSkillBtn::BtnClicked() {
     GameLogic* logic = GameLogic::Instance();
+    if (logic->Teaching) {
+        if (!m_teachTarget) {
+            return;
+        }
+        m_teachTarget = false;
+        SoundExtension::PlayUISound(GameEntry::Sound, UISoundId::ButtonClick);
+        if (auto* events = Framework::Events()) {
+            events->Fire(this, TextTeachEndEventArgs::Acquire());
+        }
+    }
     if (!IsFull()) {
         const std::pair<int, bool> offer{kFirstSkillBoosterId + m_index, logic->Teaching};
         if (!UIExtension::OpenUIForm(GameEntry::UI, UIFormId::BuyBoosterForm, offer)) {

@@ -9,6 +9,8 @@
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/GameObject.h"
 
+#include <string>
+
 namespace Engine {
 class Image;
 class Label;
@@ -39,6 +41,8 @@ public:
     [[nodiscard]] int Charge() const noexcept { return m_charge; }
     [[nodiscard]] int Need() const noexcept { return m_need; }
     [[nodiscard]] bool IsFull() const noexcept { return m_need > 0 && m_charge >= m_need; }
+    // A text tutorial points at this button ("1_" + position + 1, while the level uses the skill).
+    [[nodiscard]] bool IsTeachTarget() const noexcept { return m_teachTarget; }
     // Effect layer the use effect flies on; the button itself without one.
     Engine::WeakRef<Engine::GameObject> effectLayer;
     // Where the use effect ends: the ready slot.
@@ -48,6 +52,7 @@ private:
     void AddCharge(int charges);
     void Empty();
     void Refresh();
+    void TriggerTeach(const std::string& trigger);
     Engine::Routine UseSkill();
 
     Engine::WeakRef<Engine::Image> m_fill;
@@ -57,6 +62,7 @@ private:
     int m_need = 0;
     int m_charge = 0;
     bool m_maskHeld = false;
+    bool m_teachTarget = false;
 };
 
 } // namespace Korvani::Plinthra
