@@ -25,6 +25,7 @@
 #include "levelscreens/GuideForm.h"
 #include "levelscreens/HavingFunFormState.h"
 #include "levelscreens/InitMoveBubblesUpState.h"
+#include "levelscreens/LevelNoticeForms.h"
 #include "levelscreens/ProcessStartBoostersState.h"
 #include "levelscreens/TargetFormState.h"
 #include "levelscreens/TextTeachForm.h"
@@ -76,6 +77,11 @@ void RegisterForms() {
     RegisterForm<GameForm>("GameForm");
     RegisterForm<GuideForm>("GuideForm");
     RegisterForm<TextTeachForm>("TextTeachForm");
+    RegisterForm<TargetForm>("TargetForm");
+    RegisterForm<GraphTeachForm>("GraphTeachForm");
+    RegisterForm<BoosterUnlockForm>("BoosterUnlockForm");
+    RegisterForm<EpisodeStartForm>("EpisodeStartForm");
+    RegisterForm<HavingFunForm>("HavingFunForm");
     RegisterForm<GameWinForm>("GameWinForm");
     RegisterForm<GameFailForm>("GameFailForm");
     RegisterForm<GameRetryForm>("GameRetryForm");

@@ -10,17 +10,20 @@
 #include "frame/datatable/AssetUtility.h"
 #include "frame/datatable/DRBooster.h"
 #include "frame/datatable/DRGuide.h"
+#include "frame/datatable/DRLevel.h"
 #include "frame/datatable/DataTableExtension.h"
 #include "frame/procedure/ProcedureMain.h"
 #include "levelscreens/GameBooster.h"
 #include "levelscreens/GameBottomUI.h"
 #include "levelscreens/GameForm.h"
 #include "levelscreens/GameSkillBtn.h"
+#include "levelscreens/LevelNoticeForms.h"
 #include "levelscreens/TextTeachForm.h"
 #include "platform/framework/DataTable.h"
 #include "platform/framework/DataTableEvents.h"
 #include "platform/framework/DataTableFormat.h"
 #include "platform/framework/Procedure.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiSystem.h"
@@ -89,6 +92,11 @@ void TapOn(BoardHarness& board, const Engine::GameObject* object) {
     board.game().Step(2);
 }
 
+// The form the player sees on top is this one (forms are named by their template's asset path).
+bool OnTop(const std::string& name) {
+    return GameHarness::TopmostVisibleForm().ends_with("/" + name + ".json");
+}
+
 TextTeachForm* OpenTutorial() {
     return dynamic_cast<TextTeachForm*>(UIExtension::GetUIForm(GameEntry::UI, UIFormId::TextTeachForm));
 }
@@ -114,11 +122,24 @@ protected:
             ADD_FAILURE() << "level " << row.Level() << " did not open";
             return nullptr;
         }
+        // A level's picture tutorial comes first; the player closes it.
+        const auto* levels = GameEntry::DataTable->GetDataTable<DRLevel>();
+        if (const DRLevel* level = levels->GetDataRow(row.Level());
+            level != nullptr && !level->GraphTeachImg().empty()) {
+            const auto picture = [] {
+                return dynamic_cast<GraphTeachForm*>(UIExtension::GetUIForm(GameEntry::UI, UIFormId::GraphTeachForm));
+            };
+            EXPECT_TRUE(board.game().StepUntil([] { return OnTop("GraphTeachForm"); }, 900));
+            board.game().StepSeconds(0.5f);
+            if (picture() != nullptr) {
+                TapOn(board, picture()->okBtn()->gameObject());
+            }
+        }
         if (row.Trigger() == 2) {
             EXPECT_TRUE(board.game().StepUntil([] { return QueueIdle() && OpenTutorial() == nullptr; }, 900));
             board.logic().FillSkill(1);
         }
-        board.game().StepUntil([] { return GameHarness::TopmostVisibleForm() == "TextTeachForm"; }, 900);
+        EXPECT_TRUE(board.game().StepUntil([] { return OnTop("TextTeachForm"); }, 900)) << "it shows on top";
         return OpenTutorial();
     }
 
@@ -196,7 +217,7 @@ TEST_F(Tutorials, EveryGuideRowOpensAtItsLevelPointsAtItsTargetAndEndsByThePlaye
         if (kind == "2") {
             EXPECT_TRUE(board.logic().ThreeBallUsed) << "the press used the booster";
         }
-        board.game().StepUntil([] { return GameHarness::TopmostVisibleForm() == "GameForm"; }, 600);
+        EXPECT_TRUE(board.game().StepUntil([] { return OnTop("GameForm"); }, 600));
         const int before = board.logic().BallNum();
         ASSERT_TRUE(board.AimAndRelease({board.LauncherScreenPoint(), board.AimPoint(5.0f)})) << "the level goes on";
         EXPECT_LT(board.logic().BallNum(), before + (kind == "2" ? 1 : 0));
