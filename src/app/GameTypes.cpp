@@ -27,6 +27,7 @@
 #include "levelscreens/InitMoveBubblesUpState.h"
 #include "levelscreens/LevelNoticeForms.h"
 #include "levelscreens/ProcessStartBoostersState.h"
+#include "levelscreens/StartBoosterTray.h"
 #include "levelscreens/TargetFormState.h"
 #include "levelscreens/TextTeachForm.h"
 #include "levelscreens/TextTeachFormState.h"
@@ -111,6 +112,7 @@ void RegisterComponents() {
     RegisterPlain<ButtonClickEvent>("ButtonClickEvent");
     RegisterPlain<GMUI>("GMUI");
     RegisterPlain<SettingPanel>("SettingPanel");
+    RegisterPlain<StartBoosterTray>("StartBoosterTray");
 }
 
 void RegisterStates() {
