@@ -205,6 +205,12 @@ TEST_F(Tutorials, EveryGuideRowOpensAtItsLevelPointsAtItsTargetAndEndsByThePlaye
             EXPECT_TRUE(tutorial->mask()->activeSelf());
             EXPECT_FALSE(board.logic().Teaching);
             board.game().StepSeconds(0.6f);
+            if (kind == "3") {
+                const auto bubbles = screen->gameObject()->GetComponentsInChildren<Bubble>();
+                const bool any = std::any_of(bubbles.begin(), bubbles.end(),
+                                             [](const Bubble* b) { return b->BubbleType() == "SKILL_BUBBLE"; });
+                EXPECT_EQ(tutorial->arrow()->activeSelf(), any) << "the arrow is at a skill bubble when there is one";
+            }
             TapOn(board, tutorial->mask());
         }
         EXPECT_TRUE(board.game().StepUntil([] { return OpenTutorial() == nullptr; }, 60)) << "the press ends it";
