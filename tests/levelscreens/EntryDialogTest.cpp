@@ -185,6 +185,40 @@ TEST_F(EntryDialog, WithoutABoosterTheLevelStartsAsWritten) {
     EXPECT_EQ(ShotsShown(), std::to_string(board.logic().GetLevelData().BallNum));
 }
 
+// What the dialog shows of the level: its difficulty, its goal or the running streak, and its stars.
+TEST_F(EntryDialog, ShowsTheLevelsDifficultyGoalOrStreakAndStars) {
+    const struct {
+        int level; // 15 is hard and frees animals, 10 is hard with stars, 9 and 11 are ordinary
+        int storedStars;
+        int streak;
+        bool hard;
+        const char* picture; // "pet", "star" or "streak"
+        int starsShown;
+    } cases[] = {{15, 0, 0, true, "pet", 0},
+                 {10, 2, 0, true, "star", 2},
+                 {9, 5, 0, false, "pet", 3},
+                 {11, 1, 4, false, "streak", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + " streak " + std::to_string(c.streak));
+        Save()->Level(c.level);
+        Save()->StreakWinCount(c.streak);
+        UserDataManager::Instance()->SetLevelStar(c.level, c.storedStars);
+        EnterForm* dialog = Open(c.level);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->difficultNode()->activeSelf(), c.hard);
+        EXPECT_EQ(dialog->petModeImg()->activeSelf(), std::string(c.picture) == "pet");
+        EXPECT_EQ(dialog->starModeImg()->activeSelf(), std::string(c.picture) == "star");
+        EXPECT_EQ(dialog->streakModeImg()->activeSelf(), std::string(c.picture) == "streak");
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(dialog->star(i)->activeSelf(), i < c.starsShown) << "star " << i + 1;
+        }
+        EXPECT_NE(dialog->enterLevel()->text.find(std::to_string(c.level)), std::string::npos);
+        dialog->Close();
+        ASSERT_TRUE(board.game().StepUntil([] { return Dialog() == nullptr; }, 120));
+    }
+    Save()->StreakWinCount(0);
+}
+
 TEST_F(EntryDialog, ASelectedBoosterIsSpentAtTheStartAndShowsOnTheBoard) {
     Save()->Level(9);
     BoosterManager::Instance()->AddBooster(kExtraBalls, 2);
