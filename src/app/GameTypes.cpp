@@ -25,7 +25,9 @@
 #include "levelscreens/GuideForm.h"
 #include "levelscreens/HavingFunFormState.h"
 #include "levelscreens/InitMoveBubblesUpState.h"
+#include "levelscreens/LevelNoticeForms.h"
 #include "levelscreens/ProcessStartBoostersState.h"
+#include "levelscreens/StartBoosterTray.h"
 #include "levelscreens/TargetFormState.h"
 #include "levelscreens/TextTeachForm.h"
 #include "levelscreens/TextTeachFormState.h"
@@ -90,6 +92,11 @@ void RegisterForms() {
     RegisterForm<GameForm>("GameForm");
     RegisterForm<GuideForm>("GuideForm");
     RegisterForm<TextTeachForm>("TextTeachForm");
+    RegisterForm<TargetForm>("TargetForm");
+    RegisterForm<GraphTeachForm>("GraphTeachForm");
+    RegisterForm<BoosterUnlockForm>("BoosterUnlockForm");
+    RegisterForm<EpisodeStartForm>("EpisodeStartForm");
+    RegisterForm<HavingFunForm>("HavingFunForm");
     RegisterForm<GameWinForm>("GameWinForm");
     RegisterForm<GameFailForm>("GameFailForm");
     RegisterForm<GameRetryForm>("GameRetryForm");
@@ -139,6 +146,7 @@ void RegisterComponents() {
     RegisterPlain<MessageProfile>("MessageProfile");
     RegisterPlain<FriendProfile>("FriendProfile");
     RegisterPlain<LevelBtn>("LevelBtn");
+    RegisterPlain<StartBoosterTray>("StartBoosterTray");
 }
 
 void RegisterStates() {

@@ -11,6 +11,7 @@
 #include "frame/DelayUtils.h"
 #include "frame/GameEntry.h"
 #include "frame/SoundExtension.h"
+#include "levelscreens/LevelScreenEvents.h"
 #include "platform/core/Random.h"
 #include "platform/templates/Template.h"
 #include "platform/timer/Timers.h"
@@ -57,6 +58,23 @@ std::vector<std::shared_ptr<BubbleCellData>>* SnapshotCells() {
 
 void Bubble::Awake() {
     FindParts();
+    m_teachEvents.On<TextTeachTriggerEventArgs>(
+        [this](void*, TextTeachTriggerEventArgs& e) { TriggerTeach(e.trigger); });
+}
+
+void Bubble::TriggerTeach(const std::string& trigger) {
+    const auto cut = trigger.find('_');
+    if (cut == std::string::npos || trigger.compare(0, cut, "3") != 0 || _type != "SKILL_BUBBLE" ||
+        !gameObject()->activeInHierarchy()) {
+        return;
+    }
+    auto* answer = TextTeachPosEventArgs::Acquire();
+    answer->pos = transform().position();
+    if (auto* events = Framework::Events()) {
+        events->Fire(this, answer);
+    } else {
+        answer->Clear();
+    }
 }
 
 void Bubble::FindParts() {
@@ -852,6 +870,7 @@ void Bubble::ShootBubble(GridPos pos, int dir) {
 }
 
 void Bubble::OnDestroy() {
+    m_teachEvents.Clear();
     StopCatAni();
     StopCoverAni();
 }

@@ -5,6 +5,7 @@
 #include "board/BoardGrid.h"
 #include "board/BubbleCode.h"
 #include "board/BubbleTypes.h"
+#include "platform/framework/GameEvent.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Behaviour.h"
@@ -65,6 +66,8 @@ public:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+    // A text tutorial of kind "3" points at every skill bubble on the board: each answers with its place.
+    void TriggerTeach(const std::string& trigger);
 
     // (Re)initialises the bubble from a code, in `cell` (none: the shooter), with the star of its top-row cell.
     void Init(Cell* cell, int code, Engine::GameObject* star);
@@ -193,6 +196,8 @@ public:
 
 private:
     void FindParts();
+
+    Framework::EventSubscriptions m_teachEvents;
     void ResetLooks();
     void ApplyColourRange(const BubbleCode& code);
     void ApplySkill(std::string_view skillName, std::string_view standbyState);

@@ -4,6 +4,7 @@
 #include "forms/UIFormStateManger.h"
 #include "frame/DebugUtils.h"
 #include "frame/GameEntry.h"
+#include "frame/datatable/DRLevel.h"
 #include "platform/framework/DataTable.h"
 
 #include <cstdint>
@@ -26,6 +27,10 @@ std::optional<std::string> UIFormState::HashOf(const std::any& data) {
     }
     if (const auto* s = std::any_cast<std::string>(&data)) {
         return std::to_string(std::hash<std::string>{}(*s));
+    }
+    // The entry dialog's state carries its level row: two pushes for one level are one popup.
+    if (const auto* level = std::any_cast<const DRLevel*>(&data)) {
+        return *level != nullptr ? "level" + std::to_string((*level)->Id()) : std::optional<std::string>{};
     }
     if (const auto* row = std::any_cast<const Framework::DataRowBase*>(&data)) {
         return std::to_string(reinterpret_cast<std::uintptr_t>(*row));

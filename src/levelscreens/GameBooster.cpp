@@ -155,6 +155,11 @@ void GameBooster::TriggerTeach(void*, TextTeachTriggerEventArgs& e) {
     if (config == nullptr || TeachTarget(e.trigger) != config->Id()) {
         return;
     }
+    // A locked button shows only its lock and cannot be used: it does not answer.
+    if (!gameObject()->activeInHierarchy() || boosterNode.Get() == nullptr ||
+        !boosterNode->gameObject()->activeInHierarchy()) {
+        return;
+    }
     isTeachGo = true;
     auto* answer = TextTeachPosEventArgs::Acquire();
     answer->pos = transform().position();

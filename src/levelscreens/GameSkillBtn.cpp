@@ -251,7 +251,7 @@ void GameSkillBtn::OnClickSkill() {
 }
 
 void GameSkillBtn::TriggerTeach(const std::string& trigger) {
-    if (!m_active || trigger.empty()) {
+    if (!m_active || trigger.empty() || !gameObject()->activeInHierarchy()) {
         return;
     }
     const auto split = trigger.find('_');

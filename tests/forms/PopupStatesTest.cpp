@@ -144,8 +144,9 @@ bool Contains(const std::vector<int>& list, int id) {
 
 TEST(PopupStates, EveryStateEndsAndTheQueueMovesOn) {
     const Case cases[] = {
-        {UIFormStateType::BoosterUnlockFormState, Make<BoosterUnlockFormState>(), 1001, nullptr},
-        {UIFormStateType::TargetFormState, Make<TargetFormState>(), {}, nullptr},
+        {UIFormStateType::BoosterUnlockFormState, Make<BoosterUnlockFormState>(), 1001,
+         &FireEnd<BoosterUnlockFormCloseEventArgs>},
+        {UIFormStateType::TargetFormState, Make<TargetFormState>(), {}, &FireEnd<TargetFormCloseEventArgs>},
         {UIFormStateType::GameRetryFormState, Make<GameRetryFormState>(), {}, &FireEnd<GameRetryFormCloseEventArgs>},
         {UIFormStateType::EnterFormState, Make<EnterFormState>(), 3, &FireEnd<EnterFormCloseEventArgs>},
         {UIFormStateType::LotteryFormState, Make<LotteryFormState>(), {}, &FireEnd<LotteryFormCloseEventArgs>},
@@ -218,9 +219,8 @@ TEST(PopupStates, ConditionalStatesShowOnlyWhenTheirConditionsHold) {
          {},
          [](UserData&) { Global::Level = 4; },
          131,
-         // The form is not shipped yet: the tutorial stays unseen, so it shows once it is.
-         [](const UserData& s) { return !Contains(s.UserFinishedGraphTeach(), 4); },
-         nullptr},
+         [](const UserData& s) { return Contains(s.UserFinishedGraphTeach(), 4); },
+         &FireEnd<GraphTeachFormCloseEventArgs>},
         {"picture tutorial already seen",
          UIFormStateType::GraphTeachFormState,
          {},
@@ -267,7 +267,7 @@ TEST(PopupStates, ConditionalStatesShowOnlyWhenTheirConditionsHold) {
          },
          135,
          nullptr,
-         nullptr},
+         &FireEnd<HavingFunFormCloseEventArgs>},
         {"rating prompt after a replay",
          UIFormStateType::HavingFunFormState,
          {},

@@ -14,6 +14,7 @@
 #include "frame/Global.h"
 #include "frame/UIFormId.h"
 #include "frame/datatable/DRGuide.h"
+#include "frame/datatable/DRLevel.h"
 #include "frame/procedure/ProcedureMain.h"
 #include "levelscreens/GameBottomUI.h"
 #include "levelscreens/GameForm.h"
@@ -422,10 +423,13 @@ TEST(GameFormEvents, TheLevelStartQueueRunsInOrderOnTheMapsProcedureAndOnlyItsEn
     }
     procedures.ChangeState<ProcedureMain>();
     board.game().Step(1);
-    // A player who has seen the text tutorials of the level already.
+    // A player who has seen the text and picture tutorials of the level already.
     auto save = UserDataManager::Instance()->GetUserData();
     for (const DRGuide* row : GameEntry::DataTable->GetDataTable<DRGuide>()->GetAllDataRows()) {
         save->UserFinishedTextTeach().push_back(row->Id());
+    }
+    for (const DRLevel* row : GameEntry::DataTable->GetDataTable<DRLevel>()->GetAllDataRows()) {
+        save->UserFinishedGraphTeach().push_back(row->Id());
     }
     Global::StartBooster = {BoosterId::ExtraBalls};
     board.logic().RestartGame();
@@ -444,7 +448,8 @@ TEST(GameFormEvents, TheLevelStartQueueRunsInOrderOnTheMapsProcedureAndOnlyItsEn
         << (states->CurrState() != nullptr ? static_cast<int>(states->CurrState()->GetUIFormStateType()) : 0);
     EXPECT_EQ(Counter(*board.form()->BottomUI()), "25") << "the start booster was applied on the way";
     EXPECT_TRUE(Global::StartBooster.empty());
-    EXPECT_EQ(MaskForm::ShowCount(), 0);
+    // The board's own short holds (the opening's smoke) may still be running when the queue ends.
+    EXPECT_TRUE(board.game().StepUntil([] { return MaskForm::ShowCount() == 0; }, 30)) << "the mask is left up";
 }
 
 } // namespace
