@@ -9,6 +9,7 @@
 #include "frame/Global.h"
 #include "frame/UIFormId.h"
 #include "frame/datatable/DRGuide.h"
+#include "frame/datatable/DRLevel.h"
 #include "frame/procedure/ProcedureMain.h"
 #include "levelscreens/GameForm.h"
 #include "levelscreens/LevelScreenEvents.h"
@@ -63,6 +64,9 @@ bool PlayOnTheMapsProcedure(BoardHarness& board) {
     for (const DRGuide* row : GameEntry::DataTable->GetDataTable<DRGuide>()->GetAllDataRows()) {
         save->UserFinishedTextTeach().push_back(row->Id());
     }
+    for (const DRLevel* row : GameEntry::DataTable->GetDataTable<DRLevel>()->GetAllDataRows()) {
+        save->UserFinishedGraphTeach().push_back(row->Id());
+    }
     auto& procedures = GameEntry::Procedure->Manager();
     if (procedures.Get<ProcedureMain>() == nullptr) {
         procedures.Add(std::make_unique<ProcedureMain>());
@@ -70,7 +74,7 @@ bool PlayOnTheMapsProcedure(BoardHarness& board) {
     procedures.ChangeState<ProcedureMain>();
     // The notices queued by the harness's own entry run off first.
     auto* states = UIFormStateManger::Instance();
-    if (!board.game().StepUntil([&] { return states->PendingCount() == 0 && states->CurrState() == nullptr; }, 300)) {
+    if (!board.game().StepUntil([&] { return states->PendingCount() == 0 && states->CurrState() == nullptr; }, 900)) {
         ADD_FAILURE() << "the queue did not run off: pending " << states->PendingCount() << ", running " << Running();
         return false;
     }
@@ -119,7 +123,7 @@ TEST(GameFormOpening, ATallBoardScrollsIntoPlaceUnderItsMaskAndOnlyThenTheQueueG
         const float start = form.DefaultBubbleContentPos();
         if (c.scrolledRows == 0) {
             EXPECT_FALSE(Shown(form.MovingMask()));
-            ASSERT_TRUE(board.game().StepUntil([&] { return board.logic().IsTouchEnabled(); }, 120));
+            ASSERT_TRUE(board.game().StepUntil([&] { return board.logic().IsTouchEnabled(); }, 600));
             EXPECT_FLOAT_EQ(LayerY(form), start);
             continue;
         }
@@ -144,7 +148,7 @@ TEST(GameFormOpening, ATallBoardScrollsIntoPlaceUnderItsMaskAndOnlyThenTheQueueG
         EXPECT_FALSE(form.InitMoving());
         EXPECT_FALSE(Shown(form.MovingMask()));
         EXPECT_FLOAT_EQ(LayerY(form), target);
-        ASSERT_TRUE(board.game().StepUntil([&] { return board.logic().IsTouchEnabled(); }, 120))
+        ASSERT_TRUE(board.game().StepUntil([&] { return board.logic().IsTouchEnabled(); }, 600))
             << "the rest of the queue runs after the scroll";
         board.game().StepSeconds(GameForm::kTipFadeOut + 0.05f);
         if (c.watch && c.tip) {
@@ -182,7 +186,7 @@ TEST(GameFormOpening, ATouchDuringTheScrollDoublesItsSpeedTheBackKeyWaitsAndTheS
     board.game().StepSeconds(0.15f);
     EXPECT_FALSE(form.InitMoving());
     EXPECT_FLOAT_EQ(LayerY(form), target);
-    ASSERT_TRUE(board.game().StepUntil([&] { return board.logic().IsTouchEnabled(); }, 120));
+    ASSERT_TRUE(board.game().StepUntil([&] { return board.logic().IsTouchEnabled(); }, 600));
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(form.ShotFlying()) << "the taps shot nothing";
 }

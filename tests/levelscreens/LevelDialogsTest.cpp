@@ -74,6 +74,11 @@ protected:
                 Save()->UserFinishedTextTeach().push_back(row->Id());
             }
         }
+        if (const auto* pictures = GameEntry::DataTable->GetDataTable<DRLevel>()) {
+            for (const DRLevel* row : pictures->GetAllDataRows()) {
+                Save()->UserFinishedGraphTeach().push_back(row->Id());
+            }
+        }
         events.On<TaLogEventArgs>([this](void*, TaLogEventArgs& e) {
             if (e.eventName == AnalyticsEvent::finish_level) {
                 finished.push_back(std::get<std::string>(e.properties.at("result")));

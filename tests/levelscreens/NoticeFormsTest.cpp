@@ -14,6 +14,7 @@
 #include "levelscreens/EnterForm.h"
 #include "levelscreens/LevelNoticeForms.h"
 #include "levelscreens/TextTeachForm.h"
+#include "map/RateForm.h"
 #include "platform/framework/DataTable.h"
 #include "platform/framework/DataTableEvents.h"
 #include "platform/framework/Procedure.h"
@@ -104,6 +105,9 @@ TEST(NoticeForms, EveryNoticeStateOpensItsFormAndEndsWhenThePlayerClosesIt) {
         UIFormId form;
         std::function<Engine::GameObject*()> press; // what the player taps to close it
         std::function<std::string()> shown;         // a text the form shows
+        // The dialog the tap leads to, which the queue waits for too, and what closes it; none when empty.
+        UIFormId next = UIFormId::Undefined;
+        std::function<Engine::GameObject*()> pressNext = {};
     };
     const Case cases[] = {
         {"booster unlock", UIFormStateType::BoosterUnlockFormState, 1001, [] {}, UIFormId::BoosterUnlockForm,
@@ -135,7 +139,9 @@ TEST(NoticeForms, EveryNoticeStateOpensItsFormAndEndsWhenThePlayerClosesIt) {
          },
          UIFormId::HavingFunForm,
          [] { return ButtonOf(UIFormId::HavingFunForm, &HavingFunForm::okBtn); },
-         [] { return std::string("-"); }},
+         [] { return std::string("-"); },
+         UIFormId::RateForm,
+         [] { return ButtonOf(UIFormId::RateForm, &RateForm::noBtn); }},
         {"new episode",
          UIFormStateType::MainLockNodeState,
          {},
@@ -154,6 +160,9 @@ TEST(NoticeForms, EveryNoticeStateOpensItsFormAndEndsWhenThePlayerClosesIt) {
     }
     procedures.ChangeState<ProcedureMain>();
     board.game().StepSeconds(1.0f);
+    // The map queues and answers states of its own; the notices are the subject here.
+    UIExtension::CloseUIForm(GameEntry::UI, UIFormId::MainForm);
+    board.game().Step(2);
     UIFormStateManger* queue = UIFormStateManger::Instance();
     ASSERT_NE(queue, nullptr);
     UIFormStateManger::RegisterState(kFollower, [] { return std::make_unique<FollowerState>(); });
@@ -171,6 +180,13 @@ TEST(NoticeForms, EveryNoticeStateOpensItsFormAndEndsWhenThePlayerClosesIt) {
         EXPECT_EQ(g_followerEntered, 0) << "the queue waits for it";
         TapOn(board.game(), c.press());
         EXPECT_TRUE(board.game().StepUntil([&] { return Form(c.form) == nullptr; }, 120)) << "the tap closes it";
+        if (c.pressNext) {
+            ASSERT_TRUE(board.game().StepUntil([&] { return Form(c.next) != nullptr; }, 60)) << "it leads on";
+            board.game().StepSeconds(0.7f);
+            EXPECT_EQ(g_followerEntered, 0) << "the queue waits for the next dialog too";
+            TapOn(board.game(), c.pressNext());
+            EXPECT_TRUE(board.game().StepUntil([&] { return Form(c.next) == nullptr; }, 120));
+        }
         EXPECT_TRUE(board.game().StepUntil([] { return g_followerEntered == 1; }, 30)) << "the queue moved on";
         EXPECT_EQ(queue->PendingCount(), 0u);
         EXPECT_EQ(MaskForm::ShowCount(), masks) << "the mask is left as it was";

@@ -217,8 +217,10 @@ TEST_F(Tutorials, EveryGuideRowOpensAtItsLevelPointsAtItsTargetAndEndsByThePlaye
         EXPECT_FALSE(board.logic().Teaching);
         EXPECT_TRUE(board.game().StepUntil(QueueIdle, 900)) << "the queue moves on";
         if (kind == "1") {
-            board.game().StepSeconds(GameSkillBtn::kUseTime + 0.2f);
-            EXPECT_EQ(board.logic().ReadyBubble()->BubbleType(), "SKILL_BUBBLE") << "the press used the skill";
+            // The use flies from the button into the launcher before the bubble changes.
+            EXPECT_TRUE(board.game().StepUntil(
+                [&] { return board.logic().ReadyBubble()->BubbleType() == "SKILL_BUBBLE"; }, 240))
+                << "the press used the skill";
         }
         if (kind == "2") {
             EXPECT_TRUE(board.logic().ThreeBallUsed) << "the press used the booster";

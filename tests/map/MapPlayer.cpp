@@ -5,6 +5,7 @@
 #include "forms/UIExtension.h"
 #include "frame/GameEntry.h"
 #include "levelscreens/GameForm.h"
+#include "levelscreens/LevelNoticeForms.h"
 #include "map/MainForm.h"
 #include "map/StoryForm.h"
 #include "platform/scene/GameObject.h"
@@ -125,7 +126,7 @@ bool PlayTheLevelToAWin(GameHarness& h) {
                 [&] {
                     auto* form = dynamic_cast<KP::GameForm*>(
                         KP::UIExtension::GetUIForm(KP::GameEntry::UI, KP::UIFormId::GameForm));
-                    return logic.LevelComplete() || OnTop("TextTeachForm") ||
+                    return logic.LevelComplete() || OnTop("TextTeachForm") || OnTop("GraphTeachForm") ||
                            (form != nullptr && logic.ReadyBubble() != nullptr && !logic.BubbleShot &&
                             logic.CanUseBooster() && OnTop("GameForm"));
                 },
@@ -134,6 +135,18 @@ bool PlayTheLevelToAWin(GameHarness& h) {
         }
         if (logic.LevelComplete()) {
             break;
+        }
+        if (OnTop("GraphTeachForm")) {
+            // The level's picture tutorial waits for its button.
+            h.Step(40);
+            auto* picture = dynamic_cast<KP::GraphTeachForm*>(
+                KP::UIExtension::GetUIForm(KP::GameEntry::UI, KP::UIFormId::GraphTeachForm));
+            if (picture == nullptr || picture->okBtn() == nullptr ||
+                !TapWhereShown(h, picture->okBtn()->gameObject())) {
+                return false;
+            }
+            h.Step(30);
+            continue;
         }
         if (OnTop("TextTeachForm")) {
             // A tutorial over the level ends with a press on it.

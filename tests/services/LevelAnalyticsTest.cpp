@@ -10,6 +10,7 @@
 #include "frame/datatable/AssetUtility.h"
 #include "frame/datatable/DRBooster.h"
 #include "frame/datatable/DRGuide.h"
+#include "frame/datatable/DRLevel.h"
 #include "frame/datatable/DataTableExtension.h"
 #include "levelscreens/GameBooster.h"
 #include "levelscreens/GameFailForm.h"
@@ -121,6 +122,11 @@ protected:
         if (const auto* guides = tables->GetDataTable<DRGuide>()) {
             for (const DRGuide* row : guides->GetAllDataRows()) {
                 Save()->UserFinishedTextTeach().push_back(row->Id());
+            }
+        }
+        if (const auto* pictures = GameEntry::DataTable->GetDataTable<DRLevel>()) {
+            for (const DRLevel* row : pictures->GetAllDataRows()) {
+                Save()->UserFinishedGraphTeach().push_back(row->Id());
             }
         }
     }

@@ -13,6 +13,7 @@
 #include "frame/Global.h"
 #include "frame/UIFormId.h"
 #include "frame/datatable/DRGuide.h"
+#include "frame/datatable/DRLevel.h"
 #include "frame/procedure/ProcedureMain.h"
 #include "levelscreens/GameBottomUI.h"
 #include "levelscreens/GameFailForm.h"
@@ -65,6 +66,9 @@ protected:
         // A player who has seen the level's text tutorials, so only the goal banner and the offer show.
         for (const DRGuide* row : GameEntry::DataTable->GetDataTable<DRGuide>()->GetAllDataRows()) {
             Save()->UserFinishedTextTeach().push_back(row->Id());
+        }
+        for (const DRLevel* row : GameEntry::DataTable->GetDataTable<DRLevel>()->GetAllDataRows()) {
+            Save()->UserFinishedGraphTeach().push_back(row->Id());
         }
     }
     void TearDown() override {

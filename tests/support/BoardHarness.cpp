@@ -6,6 +6,7 @@
 #include "board/LevelData.h"
 #include "forms/MaskForm.h"
 #include "forms/UIExtension.h"
+#include "forms/UIFormStateManger.h"
 #include "frame/GameEntry.h"
 #include "frame/UIFormId.h"
 #include "frame/datatable/AssetUtility.h"
@@ -164,6 +165,15 @@ bool BoardHarness::EnterBoard(const KP::LevelData& level) {
     logic().UseLevelData(level);
     const bool rebuilt = Restart() && m_game->StepUntil([&] { return logic().ReadyBubble() != nullptr; }, 30);
     m_game->StepSeconds(0.3f); // the smoke clouds' delay holds the mask
+    if (m_options.pastLogin) {
+        // As a player would, wait for the level's start queue (goal banner, notices) before the first shot.
+        (void)m_game->StepUntil(
+            [] {
+                auto* queue = KP::UIFormStateManger::Instance();
+                return queue == nullptr || (queue->CurrState() == nullptr && queue->PendingCount() == 0);
+            },
+            900);
+    }
     ClearEvents();
     return rebuilt;
 }
