@@ -197,6 +197,10 @@ void World::MarkDestroy(Component* component) {
     }
     component->m_destroying = true;
     m_pendingComponents.emplace_back(component);
+    // A rectangle going away changes where the subtree lies.
+    if (component->m_gameObject != nullptr) {
+        component->m_gameObject->MarkLayoutDirty();
+    }
 }
 
 void World::DestroyComponentNow(Component* component) {
