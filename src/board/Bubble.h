@@ -65,6 +65,7 @@ public:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+    ~Bubble() override;
 
     // (Re)initialises the bubble from a code, in `cell` (none: the shooter), with the star of its top-row cell.
     void Init(Cell* cell, int code, Engine::GameObject* star);

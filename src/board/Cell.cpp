@@ -52,17 +52,16 @@ void Cell::CreateStar() {
 }
 
 Bubble* Cell::GetBubble() {
-    Bubble* bubble = _bubble.Get();
+    Bubble* bubble = _bubble;
     if (bubble == nullptr || !bubble->IsInCell(*this)) {
-        _bubble.Reset();
+        _bubble = nullptr;
         return nullptr;
     }
     return bubble;
 }
 
 std::string Cell::GetBubbleType() {
-    Bubble* bubble = _bubble.Get();
-    return bubble != nullptr ? bubble->BubbleType() : std::string();
+    return _bubble != nullptr ? _bubble->BubbleType() : std::string();
 }
 
 void Cell::ResetBubbleStatus() {
@@ -79,7 +78,7 @@ void Cell::ResetBubbleSearchStatus() {
 }
 
 Bubble* Cell::BubbleRef() const {
-    return _bubble.Get();
+    return _bubble;
 }
 
 void Cell::SetBubbleRef(Bubble* bubble) {

@@ -125,6 +125,8 @@ public:
     void UpdateSpecialBubbles();
     void UpdateCannon(Bubble* bubble);
     void UpdateVaryBubbleColor();
+    // Both of the above over one listing of the board's bubbles, taken before either changes anything.
+    void UpdateVaryAndSpecialBubbles();
     // A colour of 1..ColorNum other than `current`; `current` itself when the level has no other colour.
     [[nodiscard]] int GetOtherRandomColor(int current) const;
     // Serial id of the looping fuse sound, -1 when none plays.
@@ -333,6 +335,8 @@ private:
         std::vector<Bubble*> m_cells;
     };
     void FindConnectedBubbles(const BoardSnapshot& board, int row, int col);
+    void UpdateVaryBubbleColorIn(const std::vector<Engine::WeakRef<Bubble>>& bubbles);
+    void UpdateSpecialBubblesIn(const std::vector<Engine::WeakRef<Bubble>>& bubbles);
     void OpenForm(UIFormId id);
     void CloseForm(UIFormId id);
     // The six neighbours in hit order (left-up, right-up, right-down, left-down, left, right), each once.

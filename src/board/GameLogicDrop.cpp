@@ -112,8 +112,7 @@ void GameLogic::DropUnconnectedBubbles() {
         }
     }
     m_turn.ClearRemovals();
-    UpdateVaryBubbleColor();
-    UpdateSpecialBubbles();
+    UpdateVaryAndSpecialBubbles();
     UpdateShootBubbleColor();
     AddCombo();
     CheckGameWin();

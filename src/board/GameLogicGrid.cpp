@@ -85,7 +85,7 @@ void GameLogic::CreateGameBubbles(Engine::GameObject* bubbleParent, Engine::Game
     _currentRowTotal = _lvTotalRowNum;
     InitSmoke(smokeParent);
     if (auto* layerParent = Engine::RectOf(bubbleParent->parent())) {
-        layerParent->sizeDelta = {0.0f, BoardGrid::LayerHeight(_lvTotalRowNum, bubbleDiameter)};
+        layerParent->SetSizeDelta({0.0f, BoardGrid::LayerHeight(_lvTotalRowNum, bubbleDiameter)});
     }
     Cell* first = GetCell(0, 0);
     Cell* second = GetCell(0, 1);
