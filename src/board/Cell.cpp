@@ -52,12 +52,9 @@ void Cell::CreateStar() {
 }
 
 Bubble* Cell::GetBubble() {
-    Bubble* bubble = _bubble;
-    if (bubble == nullptr || !bubble->IsInCell(*this)) {
-        _bubble = nullptr;
-        return nullptr;
-    }
-    return bubble;
+    // A bubble that leaves this cell, for another or for none, clears the reference, so what is held is
+    // the bubble that names this cell: no need to read the bubble to know.
+    return _bubble;
 }
 
 std::string Cell::GetBubbleType() {

@@ -313,14 +313,32 @@ private:
     [[nodiscard]] static UserMapData* Snapshot();
     [[nodiscard]] Bubble* NeighbourBubble(int row, int col, Neighbour which) const;
     // The board's bubbles in one flat array, row by row, 12 to a row, taken for a search that changes no cell:
-    // a search asks for every neighbour of every bubble, and a full lookup each time costs far more.
+    // a search asks for every neighbour of every bubble, and a full lookup each time costs far more. The cells
+    // are kept too (no cell is destroyed before the frame ends), and a copy of each bubble's passed mark, so
+    // the drop search reads a bubble only once, when it reaches it.
     class BoardSnapshot {
     public:
         explicit BoardSnapshot(const GameLogic& logic);
+        [[nodiscard]] int Rows() const noexcept { return m_rows; }
         [[nodiscard]] Bubble* At(int row, int col) const noexcept {
             return BoardGrid::InGrid(row, col, m_rows)
                        ? m_cells[static_cast<std::size_t>(row * Config::GAME_MAX_COL + col)]
                        : nullptr;
+        }
+        // The cell at a place inside the snapshot's rows, or null.
+        [[nodiscard]] Cell* CellAt(int row, int col) const noexcept {
+            return m_places[static_cast<std::size_t>(row * Config::GAME_MAX_COL + col)];
+        }
+        // The bubble at a place unless the drop search has passed it already (also before the snapshot).
+        [[nodiscard]] Bubble* Unpassed(int row, int col) const noexcept {
+            if (!BoardGrid::InGrid(row, col, m_rows)) {
+                return nullptr;
+            }
+            const auto i = static_cast<std::size_t>(row * Config::GAME_MAX_COL + col);
+            return m_passed[i] == 0 ? m_cells[i] : nullptr;
+        }
+        void MarkPassed(int row, int col) noexcept {
+            m_passed[static_cast<std::size_t>(row * Config::GAME_MAX_COL + col)] = 1;
         }
         template <class F> void ForEach(F&& f) const {
             for (Bubble* b : m_cells) {
@@ -333,8 +351,10 @@ private:
     private:
         int m_rows = 0;
         std::vector<Bubble*> m_cells;
+        std::vector<Cell*> m_places;
+        std::vector<std::uint8_t> m_passed;
     };
-    void FindConnectedBubbles(const BoardSnapshot& board, int row, int col);
+    void FindConnectedBubbles(BoardSnapshot& board, int row, int col);
     void UpdateVaryBubbleColorIn(const std::vector<Engine::WeakRef<Bubble>>& bubbles);
     void UpdateSpecialBubblesIn(const std::vector<Engine::WeakRef<Bubble>>& bubbles);
     void OpenForm(UIFormId id);
