@@ -111,6 +111,10 @@ bool Bubble::IsInCell(const Cell& c) const noexcept {
 }
 
 void Bubble::SetCell(Cell* value) {
+    // A cell holds its bubble raw, so the one left behind forgets it now.
+    if (Cell* old = cell.Get(); old != nullptr && old != value && old->BubbleRef() == this) {
+        old->SetBubbleRef(nullptr);
+    }
     cell = value;
     if (value == nullptr) {
         return;
@@ -867,6 +871,12 @@ void Bubble::ShootBubble(GridPos pos, int dir) {
                 Show(cannonSmoke, false);
             }
         });
+}
+
+Bubble::~Bubble() {
+    if (Cell* c = cell.Get(); c != nullptr && c->BubbleRef() == this) {
+        c->SetBubbleRef(nullptr);
+    }
 }
 
 void Bubble::OnDestroy() {

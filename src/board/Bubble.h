@@ -66,6 +66,7 @@ public:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+    ~Bubble() override;
     // A text tutorial of kind "3" points at every skill bubble on the board: each answers with its place.
     void TriggerTeach(const std::string& trigger);
 

@@ -52,17 +52,13 @@ void Cell::CreateStar() {
 }
 
 Bubble* Cell::GetBubble() {
-    Bubble* bubble = _bubble.Get();
-    if (bubble == nullptr || !bubble->IsInCell(*this)) {
-        _bubble.Reset();
-        return nullptr;
-    }
-    return bubble;
+    // A bubble that leaves this cell, for another or for none, clears the reference, so what is held is
+    // the bubble that names this cell: no need to read the bubble to know.
+    return _bubble;
 }
 
 std::string Cell::GetBubbleType() {
-    Bubble* bubble = _bubble.Get();
-    return bubble != nullptr ? bubble->BubbleType() : std::string();
+    return _bubble != nullptr ? _bubble->BubbleType() : std::string();
 }
 
 void Cell::ResetBubbleStatus() {
@@ -79,7 +75,7 @@ void Cell::ResetBubbleSearchStatus() {
 }
 
 Bubble* Cell::BubbleRef() const {
-    return _bubble.Get();
+    return _bubble;
 }
 
 void Cell::SetBubbleRef(Bubble* bubble) {

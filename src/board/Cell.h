@@ -38,7 +38,9 @@ public:
 private:
     int m_row = 0;
     int m_col = 0;
-    Engine::WeakRef<Bubble> _bubble;
+    // Held raw, as the board asks for it for every cell it walks: a bubble clears it when it moves to
+    // another cell or is destroyed, so it never outlives its bubble.
+    Bubble* _bubble = nullptr;
 };
 
 } // namespace Korvani::Plinthra

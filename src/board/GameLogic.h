@@ -125,6 +125,8 @@ public:
     void UpdateSpecialBubbles();
     void UpdateCannon(Bubble* bubble);
     void UpdateVaryBubbleColor();
+    // Both of the above over one listing of the board's bubbles, taken before either changes anything.
+    void UpdateVaryAndSpecialBubbles();
     // A colour of 1..ColorNum other than `current`; `current` itself when the level has no other colour.
     [[nodiscard]] int GetOtherRandomColor(int current) const;
     // Serial id of the looping fuse sound, -1 when none plays.
@@ -313,14 +315,32 @@ private:
     [[nodiscard]] static UserMapData* Snapshot();
     [[nodiscard]] Bubble* NeighbourBubble(int row, int col, Neighbour which) const;
     // The board's bubbles in one flat array, row by row, 12 to a row, taken for a search that changes no cell:
-    // a search asks for every neighbour of every bubble, and a full lookup each time costs far more.
+    // a search asks for every neighbour of every bubble, and a full lookup each time costs far more. The cells
+    // are kept too (no cell is destroyed before the frame ends), and a copy of each bubble's passed mark, so
+    // the drop search reads a bubble only once, when it reaches it.
     class BoardSnapshot {
     public:
         explicit BoardSnapshot(const GameLogic& logic);
+        [[nodiscard]] int Rows() const noexcept { return m_rows; }
         [[nodiscard]] Bubble* At(int row, int col) const noexcept {
             return BoardGrid::InGrid(row, col, m_rows)
                        ? m_cells[static_cast<std::size_t>(row * Config::GAME_MAX_COL + col)]
                        : nullptr;
+        }
+        // The cell at a place inside the snapshot's rows, or null.
+        [[nodiscard]] Cell* CellAt(int row, int col) const noexcept {
+            return m_places[static_cast<std::size_t>(row * Config::GAME_MAX_COL + col)];
+        }
+        // The bubble at a place unless the drop search has passed it already (also before the snapshot).
+        [[nodiscard]] Bubble* Unpassed(int row, int col) const noexcept {
+            if (!BoardGrid::InGrid(row, col, m_rows)) {
+                return nullptr;
+            }
+            const auto i = static_cast<std::size_t>(row * Config::GAME_MAX_COL + col);
+            return m_passed[i] == 0 ? m_cells[i] : nullptr;
+        }
+        void MarkPassed(int row, int col) noexcept {
+            m_passed[static_cast<std::size_t>(row * Config::GAME_MAX_COL + col)] = 1;
         }
         template <class F> void ForEach(F&& f) const {
             for (Bubble* b : m_cells) {
@@ -333,8 +353,12 @@ private:
     private:
         int m_rows = 0;
         std::vector<Bubble*> m_cells;
+        std::vector<Cell*> m_places;
+        std::vector<std::uint8_t> m_passed;
     };
-    void FindConnectedBubbles(const BoardSnapshot& board, int row, int col);
+    void FindConnectedBubbles(BoardSnapshot& board, int row, int col);
+    void UpdateVaryBubbleColorIn(const std::vector<Engine::WeakRef<Bubble>>& bubbles);
+    void UpdateSpecialBubblesIn(const std::vector<Engine::WeakRef<Bubble>>& bubbles);
     void OpenForm(UIFormId id);
     void CloseForm(UIFormId id);
     // The six neighbours in hit order (left-up, right-up, right-down, left-down, left, right), each once.

@@ -18,18 +18,22 @@ namespace BT = BubbleTypes;
 // --- dropping and buckets ---
 
 void GameLogic::FindConnectedBubbles(int row, int col) {
-    FindConnectedBubbles(BoardSnapshot(*this), row, col);
+    BoardSnapshot board(*this);
+    FindConnectedBubbles(board, row, col);
 }
 
-void GameLogic::FindConnectedBubbles(const BoardSnapshot& board, int row, int col) {
-    std::vector<GridPos> stack{{row, col}};
+void GameLogic::FindConnectedBubbles(BoardSnapshot& board, int row, int col) {
+    std::vector<GridPos> stack;
+    stack.reserve(64);
+    stack.push_back({row, col});
     while (!stack.empty()) {
         const GridPos p = stack.back();
         stack.pop_back();
-        Bubble* b = board.At(p.row, p.col);
-        if (b == nullptr || b->Passed()) {
+        Bubble* b = board.Unpassed(p.row, p.col);
+        if (b == nullptr) {
             continue;
         }
+        board.MarkPassed(p.row, p.col);
         if (b->Color() >= 1 && b->Color() <= Config::BUBBLE_COLOR) {
             m_colors.AddBoardColor(b->Color());
         }
@@ -41,12 +45,14 @@ void GameLogic::FindConnectedBubbles(const BoardSnapshot& board, int row, int co
         b->Passed(true);
         const int c2 = IsWideRow(p.row) ? p.col : p.col + 1;
         // Pushed in reverse so the search visits them in the order below-left, below-right, left, right, up.
-        stack.push_back({p.row - 1, c2});
-        stack.push_back({p.row - 1, c2 - 1});
-        stack.push_back({p.row, p.col + 1});
-        stack.push_back({p.row, p.col - 1});
-        stack.push_back({p.row + 1, c2});
-        stack.push_back({p.row + 1, c2 - 1});
+        // A place already passed or empty would be skipped when taken, so it is never pushed.
+        const GridPos around[6] = {{p.row - 1, c2},    {p.row - 1, c2 - 1}, {p.row, p.col + 1},
+                                   {p.row, p.col - 1}, {p.row + 1, c2},     {p.row + 1, c2 - 1}};
+        for (const GridPos& next : around) {
+            if (board.Unpassed(next.row, next.col) != nullptr) {
+                stack.push_back(next);
+            }
+        }
     }
 }
 
@@ -58,7 +64,7 @@ void GameLogic::DropUnconnectedBubbles() {
     m_colors.ClearSet();
     std::vector<Bubble*> d;
     // The searches only mark bubbles; no cell changes until the cut-off clouds below are deleted.
-    const BoardSnapshot board(*this);
+    BoardSnapshot board(*this);
     auto search = [this, &d, &board](int row, int col) {
         _passedCloudBubble.clear();
         _findConnectedBubbleNum = 0;
@@ -96,7 +102,9 @@ void GameLogic::DropUnconnectedBubbles() {
     m_colors.ClearSet();
     for (int r = 0; r < static_cast<int>(_bubbleInfo.size()); ++r) {
         for (int c = 0; c < Config::GAME_MAX_COL; ++c) {
-            Bubble* b = GetBubble(r, c);
+            // The snapshot's cells are still the board's: only bubbles left their cells since it was taken.
+            Cell* cell = r < board.Rows() ? board.CellAt(r, c) : GetCell(r, c);
+            Bubble* b = cell != nullptr ? cell->GetBubble() : nullptr;
             if (b == nullptr) {
                 continue;
             }
@@ -112,8 +120,7 @@ void GameLogic::DropUnconnectedBubbles() {
         }
     }
     m_turn.ClearRemovals();
-    UpdateVaryBubbleColor();
-    UpdateSpecialBubbles();
+    UpdateVaryAndSpecialBubbles();
     UpdateShootBubbleColor();
     AddCombo();
     CheckGameWin();

@@ -85,7 +85,7 @@ void GameLogic::CreateGameBubbles(Engine::GameObject* bubbleParent, Engine::Game
     _currentRowTotal = _lvTotalRowNum;
     InitSmoke(smokeParent);
     if (auto* layerParent = Engine::RectOf(bubbleParent->parent())) {
-        layerParent->sizeDelta = {0.0f, BoardGrid::LayerHeight(_lvTotalRowNum, bubbleDiameter)};
+        layerParent->SetSizeDelta({0.0f, BoardGrid::LayerHeight(_lvTotalRowNum, bubbleDiameter)});
     }
     Cell* first = GetCell(0, 0);
     Cell* second = GetCell(0, 1);
@@ -218,10 +218,16 @@ void GameLogic::CreateNewLine() {
 
 GameLogic::BoardSnapshot::BoardSnapshot(const GameLogic& logic)
     : m_rows(static_cast<int>(logic._bubbleInfo.size())),
-      m_cells(static_cast<std::size_t>(m_rows * Config::GAME_MAX_COL), nullptr) {
+      m_cells(static_cast<std::size_t>(m_rows * Config::GAME_MAX_COL), nullptr), m_places(m_cells.size(), nullptr),
+      m_passed(m_cells.size(), 0) {
     for (int r = 0; r < m_rows; ++r) {
         for (int c = 0; c < Config::GAME_MAX_COL; ++c) {
-            m_cells[static_cast<std::size_t>(r * Config::GAME_MAX_COL + c)] = logic.GetBubble(r, c);
+            const auto i = static_cast<std::size_t>(r * Config::GAME_MAX_COL + c);
+            Cell* cell = logic.GetCell(r, c);
+            Bubble* bubble = cell != nullptr ? cell->GetBubble() : nullptr;
+            m_places[i] = cell;
+            m_cells[i] = bubble;
+            m_passed[i] = bubble != nullptr && bubble->Passed() ? 1 : 0;
         }
     }
 }

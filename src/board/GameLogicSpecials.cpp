@@ -41,15 +41,38 @@ std::vector<Engine::WeakRef<Bubble>> BoardBubbles(const GameLogic& logic) {
     return list;
 }
 
+using BubbleList = std::vector<Engine::WeakRef<Bubble>>;
+
+bool IsSpecialKind(BubbleKind kind) {
+    return kind == BubbleKind::Smoke || kind == BubbleKind::Switch || kind == BubbleKind::Mask ||
+           kind == BubbleKind::Hide || kind == BubbleKind::Cannon;
+}
+
 } // namespace
 
 void GameLogic::UpdateSpecialBubbles() {
+    UpdateSpecialBubblesIn(BoardBubbles(*this));
+}
+
+void GameLogic::UpdateVaryBubbleColor() {
+    UpdateVaryBubbleColorIn(BoardBubbles(*this));
+}
+
+void GameLogic::UpdateVaryAndSpecialBubbles() {
+    // A colour change moves no bubble, so one listing serves both.
+    const BubbleList bubbles = BoardBubbles(*this);
+    UpdateVaryBubbleColorIn(bubbles);
+    UpdateSpecialBubblesIn(bubbles);
+}
+
+void GameLogic::UpdateSpecialBubblesIn(const std::vector<Engine::WeakRef<Bubble>>& bubbles) {
     bool smokeSwitched = false;
     bool switchTurned = false;
     bool hideSwitched = false;
-    for (const auto& ref : BoardBubbles(*this)) {
+    for (const auto& ref : bubbles) {
         Bubble* b = ref.Get();
-        if (b == nullptr || b->GetCell() == nullptr) {
+        // The kind first: most bubbles are plain, and it is the cheap test.
+        if (b == nullptr || !IsSpecialKind(b->Kind()) || b->GetCell() == nullptr) {
             continue;
         }
         switch (b->Kind()) {
@@ -140,14 +163,14 @@ int GameLogic::GetOtherRandomColor(int current) const {
     return pick >= current ? pick + 1 : pick;
 }
 
-void GameLogic::UpdateVaryBubbleColor() {
+void GameLogic::UpdateVaryBubbleColorIn(const std::vector<Engine::WeakRef<Bubble>>& bubbles) {
     for (auto& [key, colour] : GroupColorTable) {
         if (key >= Config::VARY_BUBBLE_START && key <= Config::VARY_BUBBLE_END) {
             colour = GetOtherRandomColor(colour);
         }
     }
     bool changed = false;
-    for (const auto& ref : BoardBubbles(*this)) {
+    for (const auto& ref : bubbles) {
         Bubble* b = ref.Get();
         // Only a vary bubble changes; the kind is the cheap test.
         if (b != nullptr && b->Kind() == BubbleKind::Vary && b->GetCell() != nullptr && b->VaryChange()) {

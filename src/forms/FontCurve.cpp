@@ -42,7 +42,7 @@ void FontCurve::ModifyMesh(Engine::UiMesh& mesh) {
     if (curve.length() > 0 && curve.keys().back().time != rt->size().x) {
         FitToWidth();
     }
-    const float fromLeft = rt->size().x * rt->pivot.x;
+    const float fromLeft = rt->size().x * rt->pivot().x;
     std::vector<Engine::UiVertex> stream;
     mesh.GetUIVertexStream(stream);
     for (Engine::UiVertex& v : stream) {

@@ -43,8 +43,7 @@ void SafeArea::ApplySafeArea() {
     const float cw = view.screenWidth;
     const float ch = view.screenHeight;
     if (cw > 0 && ch > 0) {
-        panel->anchorMin = {area.x / cw, area.y / ch};
-        panel->anchorMax = {(area.x + area.width) / cw, (area.y + area.height) / ch};
+        panel->SetAnchors({area.x / cw, area.y / ch}, {(area.x + area.width) / cw, (area.y + area.height) / ch});
     }
     currentOrientation = Engine::Screen::orientation();
     currentSafeArea = area;

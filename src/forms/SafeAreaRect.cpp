@@ -64,7 +64,7 @@ Engine::ScreenRect SafeAreaRect::ComputeSafeArea() {
 
 void SafeAreaRect::ApplySafeArea(const Engine::ScreenRect& area) {
     if (Engine::RectTransform* rt = Rect()) {
-        rt->anchorMax = {area.width, area.height};
+        rt->SetAnchorMax({area.width, area.height});
     }
 }
 

@@ -272,6 +272,51 @@ TEST(Scene, FrameCallsKeepCreationOrderThroughDestruction) {
     EXPECT_EQ(g_frameCalls.front(), "G.Start") << "a behaviour made inactive starts when it first becomes active";
 }
 
+namespace {
+// Switches its target on in its first Update.
+class Switcher : public Engine::Behaviour {
+public:
+    Engine::WeakRef<GameObject> target;
+    void Update() override {
+        g_frameCalls.push_back(gameObject()->name() + ".Update");
+        if (GameObject* t = target.Get(); t != nullptr && !t->activeSelf()) {
+            t->SetActive(true);
+        }
+    }
+};
+} // namespace
+
+// A behaviour that was switched off before its first frame takes its place in the creation order once it
+// runs, whether it is switched on between frames or by another behaviour's update.
+TEST(Scene, BehavioursSwitchedOnLateUpdateInCreationOrder) {
+    g_frameCalls.clear();
+    GameHarness h(EmptyWorld());
+    GameObject::Create("A")->AddComponent<FrameRecorder>();
+    auto* b = GameObject::Create("B");
+    b->AddComponent<FrameRecorder>();
+    b->SetActive(false);
+    auto* c = GameObject::Create("C");
+    auto* switcher = c->AddComponent<Switcher>();
+    auto* d = GameObject::Create("D");
+    d->AddComponent<FrameRecorder>();
+    d->SetActive(false);
+    GameObject::Create("E")->AddComponent<FrameRecorder>();
+    h.Step();
+    EXPECT_EQ(g_frameCalls,
+              (std::vector<std::string>{"A.Update", "C.Update", "E.Update", "A.LateUpdate", "E.LateUpdate"}));
+    g_frameCalls.clear();
+    b->SetActive(true);
+    switcher->target = d;
+    h.Step();
+    // D is switched on during this frame's updates: it starts next frame, as any new behaviour does.
+    EXPECT_EQ(g_frameCalls, (std::vector<std::string>{"A.Update", "B.Update", "C.Update", "E.Update", "A.LateUpdate",
+                                                      "B.LateUpdate", "E.LateUpdate"}));
+    g_frameCalls.clear();
+    h.Step();
+    EXPECT_EQ(g_frameCalls, (std::vector<std::string>{"A.Update", "B.Update", "C.Update", "D.Update", "E.Update",
+                                                      "A.LateUpdate", "B.LateUpdate", "D.LateUpdate", "E.LateUpdate"}));
+}
+
 // Destroying many objects at once, siblings and whole subtrees, leaves the others whole and in order.
 TEST(Scene, DestroyingManyObjectsLeavesTheRestInOrder) {
     GameHarness h(EmptyWorld());

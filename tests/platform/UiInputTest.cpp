@@ -40,7 +40,7 @@ GameObject* MakeCanvas() {
 GameObject* MakeNode(const std::string& name, GameObject* parent, Vec2 position, Vec2 size) {
     GameObject* o = GameObject::Create(name, parent);
     auto* rt = o->AddComponent<RectTransform>();
-    rt->sizeDelta = size;
+    rt->SetSizeDelta(size);
     rt->SetAnchoredPosition(position);
     o->AddComponent<Image>();
     return o;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -42,10 +43,9 @@ GameObject* MakeNode(const std::string& name, GameObject* parent, Vec2 anchorMin
                      Vec2 position, Vec2 size) {
     GameObject* o = GameObject::Create(name, parent);
     auto* rt = o->AddComponent<RectTransform>();
-    rt->anchorMin = anchorMin;
-    rt->anchorMax = anchorMax;
-    rt->pivot = pivot;
-    rt->sizeDelta = size;
+    rt->SetAnchors(anchorMin, anchorMax);
+    rt->SetPivot(pivot);
+    rt->SetSizeDelta(size);
     rt->SetAnchoredPosition(position);
     o->AddComponent<Image>();
     return o;
@@ -328,20 +328,19 @@ TEST(UiLayout, ChangedParentsPlaceTheirChildrenAsATreeBuiltThatWay) {
     const std::vector<Case> cases = {
         {"inner grows",
          [](RectTransform&, RectTransform& inner) {
-             inner.sizeDelta = inner.sizeDelta + Vec2{40, 90};
+             inner.SetSizeDelta(inner.sizeDelta() + Vec2{40, 90});
          }},
         {"inner stretches",
          [](RectTransform&, RectTransform& inner) {
-             inner.anchorMin = {0, 0};
-             inner.anchorMax = {1, 0.5f};
+             inner.SetAnchors({0, 0}, {1, 0.5f});
          }},
         {"inner pivot moves",
          [](RectTransform&, RectTransform& inner) {
-             inner.pivot = {0, 1};
+             inner.SetPivot({0, 1});
          }},
         {"outer shrinks",
          [](RectTransform& outer, RectTransform&) {
-             outer.sizeDelta = {300, 420};
+             outer.SetSizeDelta({300, 420});
          }},
         {"outer moves",
          [](RectTransform& outer, RectTransform&) {
@@ -349,9 +348,20 @@ TEST(UiLayout, ChangedParentsPlaceTheirChildrenAsATreeBuiltThatWay) {
          }},
         {"inner resized while switched off",
          [](RectTransform&, RectTransform& inner) {
-             inner.sizeDelta = {10, 200};
+             inner.SetSizeDelta({10, 200});
          },
          true},
+        {"inner moves under the canvas",
+         [](RectTransform& outer, RectTransform& inner) {
+             inner.gameObject()->SetParent(outer.gameObject()->parent(), false);
+         }},
+        {"outer re-anchored while inner is switched off",
+         [](RectTransform& outer, RectTransform&) {
+             outer.SetAnchors({0, 0}, {1, 1});
+             outer.SetSizeDelta({-100, -200});
+         },
+         true},
+        {"outer loses its rectangle", [](RectTransform& outer, RectTransform&) { GameObject::Destroy(&outer); }},
     };
     struct Tree {
         GameObject* outer;
@@ -395,4 +405,72 @@ TEST(UiLayout, ChangedParentsPlaceTheirChildrenAsATreeBuiltThatWay) {
         EXPECT_NEAR(RectOf(changed.corner)->anchoredPosition().x, -10, 1e-3f) << c.name;
         EXPECT_NEAR(RectOf(changed.corner)->anchoredPosition().y, -20, 1e-3f) << c.name;
     }
+}
+
+// The layout pass goes only where something changed: a frame after a settled one lays out no node, and a
+// change reaches the changed rectangle's subtree and the path down to it, not its siblings.
+TEST(UiLayout, ALayoutPassVisitsOnlyWhatChanged) {
+    GameHarness h(Bare());
+    Screen::SetSize(540, 960);
+    GameObject* canvas = MakeCanvas("Canvas", 0);
+    GameObject* outer = MakeNode("outer", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 600});
+    GameObject* inner = MakeNode("inner", outer, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20});
+    GameObject* leaf = MakeNode("leaf", inner, {1, 1}, {1, 1}, {1, 1}, {-5, -5}, {30, 30});
+    GameObject* crowd = MakeNode("crowd", outer, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    for (int i = 0; i < 200; ++i) {
+        MakeNode("member", crowd, {0, 0}, {0, 0}, {0, 0}, {float(i), 0}, {10, 10});
+    }
+    h.Step(2);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::uint64_t visits; // the objects the next frame lays out
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [] {}, 0},
+        {"the same size written again",
+         [&] {
+             RectOf(inner)->SetSizeDelta({-20, -20});
+         },
+         0},
+        {"an anchored move",
+         [&] {
+             RectOf(leaf)->SetAnchoredPosition({-8, -8});
+         },
+         0},
+        {"the leaf resized",
+         [&] {
+             RectOf(leaf)->SetSize({40, 40});
+         },
+         3},
+        {"inner resized",
+         [&] {
+             RectOf(inner)->SetSizeDelta({-30, -30});
+         },
+         3},
+        {"inner switched off", [&] { inner->SetActive(false); }, 0},
+        {"inner switched on", [&] { inner->SetActive(true); }, 3},
+        {"a new node under the leaf",
+         [&] {
+             (void)MakeNode("new", leaf, {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
+         },
+         4},
+        {"the crowd resized",
+         [&] {
+             RectOf(crowd)->SetSizeDelta({-2, -2});
+         },
+         202},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        const std::uint64_t before = UiSystem::layoutVisits();
+        h.Step(1);
+        EXPECT_EQ(UiSystem::layoutVisits() - before, c.visits) << c.name;
+        const std::uint64_t settled = UiSystem::layoutVisits();
+        h.Step(1);
+        EXPECT_EQ(UiSystem::layoutVisits(), settled) << "a frame after " << c.name;
+    }
+    // What the player sees after all of it: the leaf in the resized inner's upper-right corner.
+    const RectF box = ScreenBox(leaf, CameraView::Default());
+    ExpectBox(box, {270 + 185 - 8 - 40, 480 - 285 + 8, 40, 40}, "the leaf");
 }

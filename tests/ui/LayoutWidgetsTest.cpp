@@ -61,10 +61,10 @@ TEST(SafeAreaRect, TopComesDownByHalfTheUnsafeBand) {
         SafeAreaRect::cacheSafeArea = {};
         GameObject* panel = world.Node("Panel", nullptr, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
         panel->AddComponent<SafeAreaRect>();
-        EXPECT_NEAR(RectOf(panel)->anchorMax.x, c.upperAnchor.x, 1e-4f) << c.name;
-        EXPECT_NEAR(RectOf(panel)->anchorMax.y, c.upperAnchor.y, 1e-4f) << c.name;
-        EXPECT_EQ(RectOf(panel)->anchorMin.x, 0) << c.name << ": the lower anchor stays";
-        EXPECT_EQ(RectOf(panel)->anchorMin.y, 0) << c.name;
+        EXPECT_NEAR(RectOf(panel)->anchorMax().x, c.upperAnchor.x, 1e-4f) << c.name;
+        EXPECT_NEAR(RectOf(panel)->anchorMax().y, c.upperAnchor.y, 1e-4f) << c.name;
+        EXPECT_EQ(RectOf(panel)->anchorMin().x, 0) << c.name << ": the lower anchor stays";
+        EXPECT_EQ(RectOf(panel)->anchorMin().y, 0) << c.name;
     }
 }
 
@@ -80,13 +80,13 @@ TEST(SafeAreaRect, SharesTheFirstRectangleAndForcesPortrait) {
     Screen::SetSafeArea({0, 0, 1080, 2000});
     GameObject* second = world.Node("Second", nullptr, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     second->AddComponent<SafeAreaRect>();
-    EXPECT_FLOAT_EQ(RectOf(second)->anchorMax.y, 1.0f);
+    EXPECT_FLOAT_EQ(RectOf(second)->anchorMax().y, 1.0f);
     world.harness.Step(2);
     EXPECT_EQ(Screen::orientation(), ScreenOrientation::Portrait);
     EXPECT_TRUE(Screen::autorotateToPortrait());
     // Turned to portrait, both panels fit again to the safe area of that moment.
-    EXPECT_NEAR(RectOf(first)->anchorMax.y, 2200.0f / 2400, 1e-4f);
-    EXPECT_NEAR(RectOf(second)->anchorMax.y, 2200.0f / 2400, 1e-4f);
+    EXPECT_NEAR(RectOf(first)->anchorMax().y, 2200.0f / 2400, 1e-4f);
+    EXPECT_NEAR(RectOf(second)->anchorMax().y, 2200.0f / 2400, 1e-4f);
     SafeAreaRect::cacheSafeArea = {};
 }
 
@@ -113,10 +113,10 @@ TEST(SafeArea, FitsTheSafeAreaOnEachScreenShapeAndRefitsOnChange) {
             world.harness.Step(2);
             const auto w = static_cast<float>(c.w);
             const auto h = static_cast<float>(c.h);
-            EXPECT_NEAR(RectOf(panel)->anchorMin.x, area.x / w, 1e-5f) << c.name;
-            EXPECT_NEAR(RectOf(panel)->anchorMin.y, area.y / h, 1e-5f) << c.name;
-            EXPECT_NEAR(RectOf(panel)->anchorMax.x, (area.x + area.width) / w, 1e-5f) << c.name;
-            EXPECT_NEAR(RectOf(panel)->anchorMax.y, (area.y + area.height) / h, 1e-5f) << c.name;
+            EXPECT_NEAR(RectOf(panel)->anchorMin().x, area.x / w, 1e-5f) << c.name;
+            EXPECT_NEAR(RectOf(panel)->anchorMin().y, area.y / h, 1e-5f) << c.name;
+            EXPECT_NEAR(RectOf(panel)->anchorMax().x, (area.x + area.width) / w, 1e-5f) << c.name;
+            EXPECT_NEAR(RectOf(panel)->anchorMax().y, (area.y + area.height) / h, 1e-5f) << c.name;
         }
     }
 }
@@ -145,7 +145,7 @@ TEST(ProgressBar, ShowsWholePercentsRoundedHalfToEven) {
         progress->SetProgress(c.progress);
         EXPECT_EQ(label->text, c.text) << c.progress;
         EXPECT_FLOAT_EQ(slider->value(), c.slider) << c.progress;
-        EXPECT_FLOAT_EQ(RectOf(fill)->anchorMax.x, c.slider) << "the fill follows " << c.progress;
+        EXPECT_FLOAT_EQ(RectOf(fill)->anchorMax().x, c.slider) << "the fill follows " << c.progress;
     }
     progress->SetProgress(0.3f, "Loading tables");
     EXPECT_EQ(label->text, "Loading tables");

@@ -34,10 +34,9 @@ struct UiWorld {
                              bool image = false) const {
         Engine::GameObject* o = Engine::GameObject::Create(name, parent != nullptr ? parent : canvas);
         auto* rt = o->AddComponent<Engine::RectTransform>();
-        rt->anchorMin = anchorMin;
-        rt->anchorMax = anchorMax;
-        rt->pivot = pivot;
-        rt->sizeDelta = size;
+        rt->SetAnchors(anchorMin, anchorMax);
+        rt->SetPivot(pivot);
+        rt->SetSizeDelta(size);
         rt->SetAnchoredPosition(position);
         if (image) {
             o->AddComponent<Engine::Image>();

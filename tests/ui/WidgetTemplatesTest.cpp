@@ -59,7 +59,7 @@ TEST(WidgetTemplates, SettingsAndNodeReferencesReachTheWidgets) {
     ASSERT_NE(bar->slider.Get(), nullptr);
     ASSERT_NE(bar->progressText.Get(), nullptr);
     EXPECT_FLOAT_EQ(bar->slider.Get()->value(), 0.25f);
-    EXPECT_FLOAT_EQ(Engine::RectOf(root->FindChild("Progress/Fill"))->anchorMax.x, 0.25f);
+    EXPECT_FLOAT_EQ(Engine::RectOf(root->FindChild("Progress/Fill"))->anchorMax().x, 0.25f);
     bar->SetProgress(0.5f);
     EXPECT_EQ(bar->progressText.Get()->text, "50%");
 }

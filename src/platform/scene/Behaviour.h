@@ -58,8 +58,10 @@ private:
     static constexpr std::uint8_t kEmptyFixedUpdate = 2;
     static constexpr std::uint8_t kEmptyLateUpdate = 4;
     static constexpr std::uint32_t kNoSlot = 0xffffffffu;
-    // Positions in the world's lists (all, not started, fixed step, update, late update).
+    // Positions in the world's lists (all, not started, fixed step, update, late update), and the place in
+    // the order of registration, which the per-frame lists keep.
     std::uint32_t m_slots[5] = {kNoSlot, kNoSlot, kNoSlot, kNoSlot, kNoSlot};
+    std::uint64_t m_order = 0;
     std::uint8_t m_emptyCalls = 0;
     bool m_enabled = true;
     bool m_awoken = false;

@@ -21,6 +21,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
         object->m_scene = parent->m_scene;
         object->m_activeInHierarchy = parent->m_activeInHierarchy;
         parent->m_children.push_back(object);
+        object->MarkLayoutDirty();
     }
     return object;
 }
@@ -60,9 +61,22 @@ void GameObject::RefreshHierarchyState() {
     }
 }
 
+void GameObject::MarkLayoutDirty() noexcept {
+    m_layoutDirty = true;
+    // An ancestor already marked has its own ancestors marked, unless one of them is switched off, and that
+    // one marks its subtree again when it comes back on.
+    for (GameObject* p = m_parent; p != nullptr && !p->m_layoutDirtyBelow; p = p->m_parent) {
+        p->m_layoutDirtyBelow = true;
+    }
+}
+
 void GameObject::SetActive(bool active) {
     if (m_active == active) {
         return;
+    }
+    if (active) {
+        // Skipped by the layout while off, so its parent may have changed meanwhile.
+        MarkLayoutDirty();
     }
     bool wasActive = activeInHierarchy();
     m_active = active;
@@ -122,6 +136,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         parent->m_children.push_back(this);
         m_scene = parent->m_scene;
     }
+    MarkLayoutDirty();
     RefreshHierarchyState();
     if (worldPositionStays) {
         m_transform.SetPosition(world);
@@ -189,6 +204,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->m_gameObject = this;
     m_components.push_back(std::move(component));
+    // A new rectangle here changes where this subtree lies.
+    MarkLayoutDirty();
     auto* b = dynamic_cast<Behaviour*>(raw);
     if (b == nullptr) {
         return;

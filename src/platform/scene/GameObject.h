@@ -90,6 +90,13 @@ public:
     }
     [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const noexcept { return m_components; }
 
+    // Layout bookkeeping: a change to this object's rectangle, parent, activation or components marks its
+    // subtree for the next layout pass, and its ancestors as leading to it, so the pass goes only there.
+    void MarkLayoutDirty() noexcept;
+    [[nodiscard]] bool layoutDirty() const noexcept { return m_layoutDirty; }
+    [[nodiscard]] bool layoutDirtyBelow() const noexcept { return m_layoutDirtyBelow; }
+    void ClearLayoutDirty() noexcept { m_layoutDirty = m_layoutDirtyBelow = false; }
+
     // Keeps this object's root, and so its whole tree, when a scene is loaded in single mode.
     void DontDestroyOnLoad();
     [[nodiscard]] bool survivesSceneLoad() const noexcept;
@@ -117,6 +124,8 @@ private:
     std::string m_name;
     bool m_active = true;
     bool m_activeInHierarchy = true;
+    bool m_layoutDirty = true;
+    bool m_layoutDirtyBelow = false;
     std::uint32_t m_worldSlot = 0;
     int m_scene = 0;
     GameObject* m_parent = nullptr;

@@ -52,10 +52,44 @@ GameObject* World::Adopt(std::unique_ptr<GameObject> object) {
 }
 
 void World::RegisterBehaviour(Behaviour* behaviour) {
-    for (std::size_t k = 0; k < kListCount; ++k) {
+    behaviour->m_order = m_nextOrder++;
+    for (const List k : {kAll, kUnstarted}) {
         behaviour->m_slots[k] = static_cast<std::uint32_t>(m_lists[k].size());
         m_lists[k].push_back(behaviour);
     }
+}
+
+void World::ListStarted() {
+    if (m_justStarted.empty()) {
+        return;
+    }
+    std::sort(m_justStarted.begin(), m_justStarted.end(),
+              [](const Behaviour* a, const Behaviour* b) { return a->m_order < b->m_order; });
+    for (const List k : {kFixed, kUpdate, kLate}) {
+        // A merge of two lists in registration order, closing the holes on the way.
+        std::vector<Behaviour*> merged;
+        merged.reserve(m_lists[k].size() - m_listHoles[k] + m_justStarted.size());
+        auto next = m_justStarted.begin();
+        auto take = [&merged, k](Behaviour* b) {
+            b->m_slots[k] = static_cast<std::uint32_t>(merged.size());
+            merged.push_back(b);
+        };
+        for (Behaviour* b : m_lists[k]) {
+            if (b == nullptr) {
+                continue;
+            }
+            for (; next != m_justStarted.end() && (*next)->m_order < b->m_order; ++next) {
+                take(*next);
+            }
+            take(b);
+        }
+        for (; next != m_justStarted.end(); ++next) {
+            take(*next);
+        }
+        m_lists[k] = std::move(merged);
+        m_listHoles[k] = 0;
+    }
+    m_justStarted.clear();
 }
 
 void World::Unlist(Behaviour* behaviour, List list) {
@@ -136,6 +170,7 @@ void World::RunStarts() {
             }
             b->m_started = true;
             Unlist(b, kUnstarted);
+            m_justStarted.push_back(b);
             any = true;
             Guarded(b, "Start", [b] { b->Start(); });
         }
@@ -143,6 +178,7 @@ void World::RunStarts() {
             break;
         }
     }
+    ListStarted();
 }
 
 void World::RunFixedUpdate() {
@@ -197,6 +233,10 @@ void World::MarkDestroy(Component* component) {
     }
     component->m_destroying = true;
     m_pendingComponents.emplace_back(component);
+    // A rectangle going away changes where the subtree lies.
+    if (component->m_gameObject != nullptr) {
+        component->m_gameObject->MarkLayoutDirty();
+    }
 }
 
 void World::DestroyComponentNow(Component* component) {
@@ -211,6 +251,9 @@ void World::DestroyComponentNow(Component* component) {
         Routines::StopAll(b);
         for (std::size_t k = 0; k < kListCount; ++k) {
             Unlist(b, static_cast<List>(k));
+        }
+        if (!m_justStarted.empty()) {
+            std::erase(m_justStarted, b);
         }
     }
 }
@@ -348,6 +391,7 @@ void World::Clear() {
         m_lists[k].clear();
         m_listHoles[k] = 0;
     }
+    m_justStarted.clear();
     m_pendingComponents.clear();
     m_pendingObjects.clear();
     m_activeScene = 0;

@@ -77,11 +77,14 @@ private:
     void DestroyNow(GameObject* object);
     void DestroyComponentNow(Component* component);
     void ApplyPendingLoad();
-    // The behaviour lists, each in registration order: all, not yet started, and those with a fixed-step,
-    // update or late-update call of their own.
+    // The behaviour lists, each in registration order: all, not yet started, and the started ones with a
+    // fixed-step, update or late-update call of their own. A behaviour joins the last three when it starts,
+    // so one that never ran (switched off since it was made) costs no frame anything.
     enum List : std::size_t { kAll, kUnstarted, kFixed, kUpdate, kLate, kListCount };
     template <class F> void ForEachLive(List list, std::uint8_t emptyFlag, F&& f);
     void Unlist(Behaviour* behaviour, List list);
+    // Puts the behaviours started since the last call into the per-frame lists, in registration order.
+    void ListStarted();
     // Closes the holes left by destroyed objects and behaviours, keeping the order.
     void Compact();
 
@@ -89,6 +92,8 @@ private:
     std::size_t m_objectHoles = 0;
     std::vector<Behaviour*> m_lists[kListCount];
     std::size_t m_listHoles[kListCount] = {};
+    std::vector<Behaviour*> m_justStarted;
+    std::uint64_t m_nextOrder = 0;
     std::vector<WeakRef<GameObject>> m_pendingObjects;
     std::vector<WeakRef<Component>> m_pendingComponents;
     std::shared_ptr<SceneLoadOperation> m_pendingLoad;

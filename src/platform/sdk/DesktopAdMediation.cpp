@@ -98,7 +98,7 @@ private:
 GameObject* MakeNode(const std::string& name, GameObject* parent, Vec2 position, Vec2 size) {
     GameObject* node = GameObject::Create(name, parent);
     auto* rect = node->AddComponent<RectTransform>();
-    rect->sizeDelta = size;
+    rect->SetSizeDelta(size);
     rect->SetAnchoredPosition(position);
     return node;
 }

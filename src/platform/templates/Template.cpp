@@ -549,10 +549,17 @@ GameObject* Template::Build(const json& node, GameObject* parent, const std::str
     auto* rt = o->AddComponent<RectTransform>();
     if (auto r = node.find("rect"); r != node.end()) {
         const Props p{*r, *build, path};
-        p.Vec("anchorMin", rt->anchorMin);
-        p.Vec("anchorMax", rt->anchorMax);
-        p.Vec("pivot", rt->pivot);
-        p.Vec("size", rt->sizeDelta);
+        Vec2 anchorMin = rt->anchorMin();
+        Vec2 anchorMax = rt->anchorMax();
+        Vec2 pivot = rt->pivot();
+        Vec2 size = rt->sizeDelta();
+        p.Vec("anchorMin", anchorMin);
+        p.Vec("anchorMax", anchorMax);
+        p.Vec("pivot", pivot);
+        p.Vec("size", size);
+        rt->SetAnchors(anchorMin, anchorMax);
+        rt->SetPivot(pivot);
+        rt->SetSizeDelta(size);
         Vec2 pos{0, 0};
         p.Vec("position", pos);
         rt->SetAnchoredPosition(pos);

@@ -17,34 +17,60 @@ RectTransform* RectOf(const GameObject* object) {
     return nullptr;
 }
 
+void RectTransform::Changed(Vec2& field, Vec2 value) {
+    if (field == value) {
+        return; // the same value written every frame costs no layout
+    }
+    field = value;
+    if (GameObject* o = gameObject()) {
+        o->MarkLayoutDirty();
+    }
+}
+
+void RectTransform::SetAnchorMin(Vec2 anchor) {
+    Changed(m_anchorMin, anchor);
+}
+void RectTransform::SetAnchorMax(Vec2 anchor) {
+    Changed(m_anchorMax, anchor);
+}
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    Changed(m_anchorMin, min);
+    Changed(m_anchorMax, max);
+}
+void RectTransform::SetPivot(Vec2 pivot) {
+    Changed(m_pivot, pivot);
+}
+void RectTransform::SetSizeDelta(Vec2 sizeDelta) {
+    Changed(m_sizeDelta, sizeDelta);
+}
+
 RectTransform* RectTransform::parentRect() const {
     return gameObject() != nullptr ? RectOf(gameObject()->parent()) : nullptr;
 }
 
 Vec2 RectTransform::size() const {
-    Vec2 s = sizeDelta;
+    Vec2 s = m_sizeDelta;
     if (const RectTransform* parent = parentRect()) {
         const Vec2 ps = parent->size();
-        s.x += (anchorMax.x - anchorMin.x) * ps.x;
-        s.y += (anchorMax.y - anchorMin.y) * ps.y;
+        s.x += (m_anchorMax.x - m_anchorMin.x) * ps.x;
+        s.y += (m_anchorMax.y - m_anchorMin.y) * ps.y;
     }
     return s;
 }
 
 RectF RectTransform::rect() const {
     const Vec2 s = size();
-    return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+    return {-m_pivot.x * s.x, -m_pivot.y * s.y, s.x, s.y};
 }
 
 void RectTransform::SetSize(Vec2 wanted) {
     const Vec2 now = size();
-    sizeDelta = sizeDelta + (wanted - now);
+    SetSizeDelta(m_sizeDelta + (wanted - now));
 }
 
 void RectTransform::StretchOverParent() {
-    anchorMin = {0, 0};
-    anchorMax = {1, 1};
-    sizeDelta = {0, 0};
+    SetAnchors({0, 0}, {1, 1});
+    SetSizeDelta({0, 0});
     SetAnchoredPosition({0, 0});
 }
 
@@ -57,10 +83,10 @@ Vec2 RectTransform::AnchorReferenceIn(const RectTransform* parent, Vec2 parentSi
     if (parent == nullptr) {
         return {0, 0};
     }
-    const RectF pr{-parent->pivot.x * parentSize.x, -parent->pivot.y * parentSize.y, parentSize.x, parentSize.y};
-    const Vec2 lo{pr.x + anchorMin.x * pr.w, pr.y + anchorMin.y * pr.h};
-    const Vec2 hi{pr.x + anchorMax.x * pr.w, pr.y + anchorMax.y * pr.h};
-    return {lo.x + (hi.x - lo.x) * pivot.x, lo.y + (hi.y - lo.y) * pivot.y};
+    const RectF pr{-parent->m_pivot.x * parentSize.x, -parent->m_pivot.y * parentSize.y, parentSize.x, parentSize.y};
+    const Vec2 lo{pr.x + m_anchorMin.x * pr.w, pr.y + m_anchorMin.y * pr.h};
+    const Vec2 hi{pr.x + m_anchorMax.x * pr.w, pr.y + m_anchorMax.y * pr.h};
+    return {lo.x + (hi.x - lo.x) * m_pivot.x, lo.y + (hi.y - lo.y) * m_pivot.y};
 }
 
 void RectTransform::Remember() {
@@ -119,10 +145,10 @@ Vec2 RectTransform::KeepAnchoredPosition(const RectTransform* parent, Vec2 paren
         p.y += ref.y - m_reference.y;
         m_reference = ref;
     }
-    Vec2 s = sizeDelta;
+    Vec2 s = m_sizeDelta;
     if (parent != nullptr) {
-        s.x += (anchorMax.x - anchorMin.x) * parentSize.x;
-        s.y += (anchorMax.y - anchorMin.y) * parentSize.y;
+        s.x += (m_anchorMax.x - m_anchorMin.x) * parentSize.x;
+        s.y += (m_anchorMax.y - m_anchorMin.y) * parentSize.y;
     }
     return s;
 }

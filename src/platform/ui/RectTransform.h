@@ -1,7 +1,8 @@
 // The rectangle of an interface node inside its parent's: anchors (fractions of the parent rectangle), pivot
 // (fraction of its own), anchored position (pivot from the anchor point) and size difference (size beyond the
 // anchors' span). The object's transform stays the one truth for position, scale and rotation; this keeps
-// the anchored position when the parent's rectangle changes.
+// the anchored position when the parent's rectangle changes. The setters mark the object's subtree for the
+// next layout pass, which visits only what was marked.
 #pragma once
 
 #include "platform/render/RenderTypes.h"
@@ -12,10 +13,15 @@ namespace Engine {
 
 class RectTransform final : public Component {
 public:
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 sizeDelta{100.0f, 100.0f};
+    [[nodiscard]] Vec2 anchorMin() const noexcept { return m_anchorMin; }
+    [[nodiscard]] Vec2 anchorMax() const noexcept { return m_anchorMax; }
+    [[nodiscard]] Vec2 pivot() const noexcept { return m_pivot; }
+    [[nodiscard]] Vec2 sizeDelta() const noexcept { return m_sizeDelta; }
+    void SetAnchorMin(Vec2 anchor);
+    void SetAnchorMax(Vec2 anchor);
+    void SetAnchors(Vec2 min, Vec2 max);
+    void SetPivot(Vec2 pivot);
+    void SetSizeDelta(Vec2 sizeDelta);
 
     [[nodiscard]] Vec2 anchoredPosition() const;
     void SetAnchoredPosition(Vec2 position);
@@ -47,7 +53,12 @@ private:
     [[nodiscard]] Vec2 AnchorReference() const;
     [[nodiscard]] Vec2 AnchorReferenceIn(const RectTransform* parent, Vec2 parentSize) const;
     void Remember();
+    void Changed(Vec2& field, Vec2 value);
 
+    Vec2 m_anchorMin{0.5f, 0.5f};
+    Vec2 m_anchorMax{0.5f, 0.5f};
+    Vec2 m_pivot{0.5f, 0.5f};
+    Vec2 m_sizeDelta{100.0f, 100.0f};
     Vec2 m_reference{};
     WeakRef<GameObject> m_referenceParent;
     bool m_hasReference = false;

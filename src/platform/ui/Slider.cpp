@@ -19,8 +19,7 @@ float Slider::normalizedValue() const noexcept {
 
 void Slider::UpdateFill() {
     if (RectTransform* fill = fillRect.Get()) {
-        fill->anchorMin = {0.0f, fill->anchorMin.y};
-        fill->anchorMax = {normalizedValue(), fill->anchorMax.y};
+        fill->SetAnchors({0.0f, fill->anchorMin().y}, {normalizedValue(), fill->anchorMax().y});
     }
 }
 

@@ -185,8 +185,10 @@ void LayoutRoot(Canvas& canvas) {
     }
     const CameraView view = canvas.view();
     const float s = std::max(canvas.scaleFactor(), 1e-6f);
-    rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
-    rt->sizeDelta = {view.screenWidth / s, view.screenHeight / s};
+    // Unchanged values mark nothing, so only a resized screen lays the canvas out again.
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta({view.screenWidth / s, view.screenHeight / s});
     Transform& t = o->transform();
     const float worldScale = s / view.PixelsPerUnit();
     Vec3 parentScale{1, 1, 1};
@@ -199,15 +201,47 @@ void LayoutRoot(Canvas& canvas) {
     t.SetPosition({view.center.x, view.center.y, t.position().z});
 }
 
-// Down the tree, each rectangle handing its size to its children.
-void KeepAnchors(GameObject* o, const RectTransform* rect, Vec2 size) {
+std::uint64_t g_layoutVisits = 0;
+
+// The root canvases of the last pass: a canvas that was not one then is laid out whole.
+std::vector<WeakRef<Canvas>>& LaidOutRoots() {
+    static std::vector<WeakRef<Canvas>> roots;
+    return roots;
+}
+
+Vec2 LayOutOne(GameObject* o, RectTransform* rt, const RectTransform* parentRect, Vec2 parentSize) {
+    ++g_layoutVisits;
+    o->ClearLayoutDirty();
+    return rt != nullptr ? rt->KeepAnchoredPosition(parentRect, parentSize) : Vec2{};
+}
+
+// Down a marked subtree, each rectangle handing its size to its children. A switched-off child keeps its
+// marks and is marked again when it comes back on.
+void LayOutAll(GameObject* o, const RectTransform* rect, Vec2 size) {
     for (GameObject* child : o->children()) {
         if (!child->activeSelf()) {
             continue;
         }
         RectTransform* rt = RectOf(child);
-        const Vec2 childSize = rt != nullptr ? rt->KeepAnchoredPosition(rect, size) : Vec2{};
-        KeepAnchors(child, rt, childSize);
+        const Vec2 childSize = LayOutOne(child, rt, rect, size);
+        LayOutAll(child, rt, childSize);
+    }
+}
+
+// Only down the paths that lead to marked subtrees.
+void LayOutMarked(GameObject* o, const RectTransform* rect, Vec2 size) {
+    for (GameObject* child : o->children()) {
+        if (!child->activeSelf() || (!child->layoutDirty() && !child->layoutDirtyBelow())) {
+            continue;
+        }
+        const bool whole = child->layoutDirty();
+        RectTransform* rt = RectOf(child);
+        const Vec2 childSize = LayOutOne(child, rt, rect, size);
+        if (whole) {
+            LayOutAll(child, rt, childSize);
+        } else {
+            LayOutMarked(child, rt, childSize);
+        }
     }
 }
 
@@ -244,15 +278,35 @@ void UiSystem::Install() {
 
 void UiSystem::Reset() {
     Pointers().clear();
+    LaidOutRoots().clear();
     Focus().Reset();
 }
 
 void UiSystem::Layout() {
+    std::vector<WeakRef<Canvas>>& previous = LaidOutRoots();
+    std::vector<WeakRef<Canvas>> now;
     for (Canvas* root : RootCanvases()) {
+        GameObject* o = root->gameObject();
         LayoutRoot(*root);
-        const RectTransform* rt = RectOf(root->gameObject());
-        KeepAnchors(root->gameObject(), rt, rt != nullptr ? rt->size() : Vec2{});
+        const bool wasRoot =
+            std::any_of(previous.begin(), previous.end(), [root](const WeakRef<Canvas>& r) { return r.Get() == root; });
+        if (!wasRoot || o->layoutDirty() || o->layoutDirtyBelow()) {
+            const RectTransform* rt = RectOf(o);
+            const Vec2 size = rt != nullptr ? rt->size() : Vec2{};
+            if (!wasRoot || o->layoutDirty()) {
+                LayOutAll(o, rt, size);
+            } else {
+                LayOutMarked(o, rt, size);
+            }
+            o->ClearLayoutDirty();
+        }
+        now.emplace_back(root);
     }
+    previous = std::move(now);
+}
+
+std::uint64_t UiSystem::layoutVisits() {
+    return g_layoutVisits;
 }
 
 std::vector<RaycastResult> UiSystem::RaycastAll(Vec2 screen) {

@@ -7,6 +7,7 @@
 #include "platform/core/Input.h"
 #include "platform/render/Camera.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -32,7 +33,10 @@ public:
     // Adds the frame hooks to the current run once.
     static void Install();
 
+    // Lays out only the subtrees marked since the last pass (see GameObject::MarkLayoutDirty).
     static void Layout();
+    // Objects the layout passes have visited since the process began; a test reads it to see what a frame touched.
+    [[nodiscard]] static std::uint64_t layoutVisits();
     // Every graphic under the screen point that takes pointers, topmost first.
     [[nodiscard]] static std::vector<RaycastResult> RaycastAll(Vec2 screen);
     [[nodiscard]] static GameObject* Raycast(Vec2 screen);
