@@ -218,6 +218,7 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::
         SDL_StartTextInput();
         const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
         const Uint32 attempts[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync,
+                                   SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE | vsync,
                                    SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE};
         for (const Uint32 flags : attempts) {
             impl->renderer.reset(SDL_CreateRenderer(impl->window.get(), -1, flags));
@@ -331,6 +332,21 @@ void Renderer::WindowSize(int* w, int* h) const {
     if (m_impl->window) {
         SDL_GetWindowSize(m_impl->window.get(), w, h);
     }
+}
+
+bool Renderer::IsShown() const noexcept {
+    if (!m_impl->window) {
+        return true;
+    }
+    return (SDL_GetWindowFlags(m_impl->window.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
+void Renderer::WaitForEvents(int timeoutMs) {
+    if (!m_impl->window) {
+        return;
+    }
+    // Leaves the event in the queue for the next PollEvents.
+    SDL_WaitEventTimeout(nullptr, timeoutMs);
 }
 
 void Renderer::PollEvents(std::vector<InputEvent>& out) {

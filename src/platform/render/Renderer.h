@@ -61,6 +61,10 @@ public:
     // Window events since the last call, appended to out; headless has none. F11 and Alt+Enter also switch
     // full screen.
     void PollEvents(std::vector<InputEvent>& out);
+    // False while the window is hidden or minimised; a headless frame is always shown.
+    [[nodiscard]] bool IsShown() const noexcept;
+    // Returns once the window has an event waiting, or after `timeoutMs`.
+    void WaitForEvents(int timeoutMs);
     // Window only (headless: nothing, false, 0 x 0).
     void ToggleFullScreen();
     [[nodiscard]] bool IsFullScreen() const;

@@ -12,16 +12,19 @@
 #include "platform/render/Renderer.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/World.h"
+#include "platform/timer/FramePacer.h"
 #include "platform/timer/Timers.h"
 
 #include <SDL.h>
 #include <algorithm>
+#include <chrono>
 
 namespace Engine {
 namespace {
 Runtime* g_current = nullptr;
 std::uint64_t g_session = 0;
 constexpr int kMaxFixedStepsPerFrame = 10;
+constexpr double kMaxFramesPerSecond = 60.0;
 } // namespace
 
 Runtime::Runtime(RuntimeOptions options) : m_options(std::move(options)) {}
@@ -195,7 +198,8 @@ void Runtime::Frame() {
     world.RunLateUpdate();
 
     m_lastFrameDrawn = false;
-    if (m_options.drawEveryFrame || m_drawRequested) {
+    // Nobody sees a hidden or minimised window's frames.
+    if ((m_options.drawEveryFrame && IsShown()) || m_drawRequested) {
         Draw();
     }
 
@@ -233,9 +237,16 @@ void Runtime::Quit() {
 }
 
 int Runtime::Run(int maxFrames) {
-    const bool paced = !m_options.headless && m_options.fixedDelta <= 0;
+    // Only a window that takes real time is paced; headless runs and fixed steps go as fast as they can.
+    FramePacer::Sources sources = FramePacer::RealTime();
+    sources.waitForEvents = [this](FramePacer::Clock::duration wait) {
+        if (m_renderer) {
+            m_renderer->WaitForEvents(
+                static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count()));
+        }
+    };
+    FramePacer pacer(!m_options.headless && m_options.fixedDelta <= 0, kMaxFramesPerSecond, std::move(sources));
     for (int frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
-        std::uint64_t start = SDL_GetPerformanceCounter();
         if (frame + 1 == maxFrames) {
             RequestDraw(); // the last frame is the one a screenshot shows
         }
@@ -243,16 +254,13 @@ int Runtime::Run(int maxFrames) {
         if (m_quitting) {
             break;
         }
-        if (paced) {
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) /
-                           static_cast<double>(SDL_GetPerformanceFrequency());
-            double wait = 1.0 / 60.0 - spent;
-            if (wait > 0.001) {
-                SDL_Delay(static_cast<Uint32>(wait * 1000.0));
-            }
-        }
+        pacer.EndFrame(IsShown());
     }
     return 0;
+}
+
+bool Runtime::IsShown() const noexcept {
+    return !m_renderer || m_renderer->IsShown();
 }
 
 bool Runtime::SaveScreenshot(const std::filesystem::path& file) {

@@ -43,6 +43,7 @@ public:
     bool LoadStartScene(const std::string& name);
     void Frame();
     // Runs frames until the game quits or `maxFrames` have run (negative: no limit). Returns the exit code.
+    // A window that takes real time runs at most 60 frames a second and, hidden, waits for its events.
     // However the run ends (quit request, closed window, frame limit, Shutdown), a focused game first loses
     // focus, then hears the quit.
     int Run(int maxFrames = -1);
@@ -71,6 +72,7 @@ private:
     void Draw();
     void HandleEvents();
     void Quit();
+    [[nodiscard]] bool IsShown() const noexcept;
 
     RuntimeOptions m_options;
     std::unique_ptr<Renderer> m_renderer;
