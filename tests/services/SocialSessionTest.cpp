@@ -551,7 +551,17 @@ TEST_F(SocialSession, AnOlderGiveUpNeverStopsANewerFriendsLevelRequest) {
     Facebook()->GetFriendsLevel();
     runFor(1.4);
     Facebook()->GetFriendsLevel();
-    ASSERT_TRUE(Settle([] { return Facebook()->FriendsLevelDone(); }, 4000)) << "the newer request was answered";
+    // Paced like runFor, so game time never runs ahead of the server's real-time delay.
+    const auto answered = [&](double seconds) {
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+        while (!Facebook()->FriendsLevelDone() && std::chrono::steady_clock::now() < until) {
+            world->harness.Step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        return Facebook()->FriendsLevelDone();
+    };
+    ASSERT_TRUE(answered(4.0)) << "the newer request was answered";
     EXPECT_EQ(Facebook()->FriendsData().at("101").at("level"), "30");
 
     // Alone, a request slower than its give-up is abandoned and its answer ignored.
