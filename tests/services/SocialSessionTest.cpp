@@ -566,9 +566,13 @@ TEST_F(SocialSession, AnOlderGiveUpNeverStopsANewerFriendsLevelRequest) {
 
     // Alone, a request slower than its give-up is abandoned and its answer ignored.
     server->SetFriendLevel("101", 31);
-    server->SetRankingDelay(std::chrono::milliseconds(3500));
+    server->SetRankingDelay(std::chrono::milliseconds(5000));
     Facebook()->GetFriendsLevel();
-    runFor(4.5);
+    // The give-up runs on game time: step past it at once, well before the server's real-time answer, so a
+    // loaded machine cannot let the answer win the race.
+    world->harness.StepSeconds(static_cast<float>(KVFacebookHelper::kFriendsLevelGiveUp) + 0.3f);
+    EXPECT_FALSE(Facebook()->FriendsLevelDone());
+    runFor(5.5); // the late answer arrives meanwhile and is ignored
     EXPECT_FALSE(Facebook()->FriendsLevelDone());
     EXPECT_EQ(Facebook()->FriendsData().at("101").at("level"), "30");
 }
