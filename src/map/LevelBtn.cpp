@@ -7,6 +7,7 @@
 #include "frame/DebugUtils.h"
 #include "frame/GameEntry.h"
 #include "frame/datatable/DRLevel.h"
+#include "platform/framework/DataTable.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -65,8 +66,13 @@ void LevelBtn::FindParts() {
     }
 }
 
+const DRLevel* LevelBtn::config() const {
+    const auto* table = GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<DRLevel>() : nullptr;
+    return table != nullptr && m_levelId > 0 ? table->GetDataRow(m_levelId) : nullptr;
+}
+
 int LevelBtn::Id() const noexcept {
-    return config != nullptr ? config->Id() : 0;
+    return m_levelId;
 }
 
 bool LevelBtn::Interactable() const noexcept {
@@ -76,7 +82,7 @@ bool LevelBtn::Interactable() const noexcept {
 
 void LevelBtn::Init(const DRLevel* row) {
     FindParts();
-    config = row;
+    m_levelId = row != nullptr ? row->Id() : 0;
     if (row == nullptr) {
         return;
     }
@@ -90,7 +96,7 @@ void LevelBtn::Init(const DRLevel* row) {
 }
 
 void LevelBtn::RefreshStar() {
-    const int best = config != nullptr ? Stars(config->Id()) : 0;
+    const int best = config() != nullptr ? Stars(config()->Id()) : 0;
     for (std::size_t i = 0; i < stars.size(); ++i) {
         if (Engine::GameObject* star = stars[i].Get()) {
             star->SetActive(static_cast<int>(i) < best);
@@ -100,15 +106,15 @@ void LevelBtn::RefreshStar() {
 
 void LevelBtn::RefreshBtnState() {
     Engine::Button* button = btn.Get();
-    if (button == nullptr || config == nullptr) {
+    if (button == nullptr || config() == nullptr) {
         return;
     }
     auto save = Save();
-    button->interactable = save != nullptr && save->Level() >= config->Id();
+    button->interactable = save != nullptr && save->Level() >= config()->Id();
     // The locked look stands in for a disabled sprite.
     if (auto* image = gameObject()->GetComponent<Engine::Image>()) {
-        (void)image->SetSpriteByKey(button->interactable ? NormalSprite(config->Hard(), config->Tartget())
-                                                         : LockedSprite(config->Hard(), config->Tartget()));
+        (void)image->SetSpriteByKey(button->interactable ? NormalSprite(config()->Hard(), config()->Tartget())
+                                                         : LockedSprite(config()->Hard(), config()->Tartget()));
     }
     ShowLabel(button->interactable && gameObject()->activeSelf());
 }
@@ -129,21 +135,21 @@ void LevelBtn::OnDisable() {
 
 void LevelBtn::ShowEnter(bool isAuto) {
     auto save = Save();
-    if (save == nullptr || config == nullptr || save->Level() < config->Id()) {
+    if (save == nullptr || config() == nullptr || save->Level() < config()->Id()) {
         return;
     }
-    const int id = config->Id();
+    const int id = config()->Id();
     GameAdManager* ads = GameAdManager::Instance();
     if (isAuto && id == Config::LOTTERY_START_LEVEL + 1 && Stars(id - 1) > 0 && Stars(id) <= 0 && ads != nullptr &&
         ads->IsRewardVideoLoaded()) {
         if (UIFormStateManger* queue = UIFormStateManger::Instance()) {
             queue->PushState(UIFormStateType::LotteryFormState);
-            queue->PushState(UIFormStateType::EnterFormState, config);
+            queue->PushState(UIFormStateType::EnterFormState, config());
         }
         return;
     }
     if (save->Life() > 0) {
-        (void)UIExtension::OpenUIForm(GameEntry::UI, UIFormId::EnterForm, config);
+        (void)UIExtension::OpenUIForm(GameEntry::UI, UIFormId::EnterForm, config());
         return;
     }
     (void)UIExtension::OpenUIForm(GameEntry::UI, UIFormId::BuyLifeForm);

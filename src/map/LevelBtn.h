@@ -21,7 +21,8 @@ public:
     Engine::WeakRef<Engine::Button> btn;
     std::vector<Engine::WeakRef<Engine::GameObject>> stars;
     Engine::WeakRef<Engine::Label> level;
-    const DRLevel* config = nullptr;
+    // The level's row, looked up in the table each time: a reloaded table frees the rows it had.
+    [[nodiscard]] const DRLevel* config() const;
 
     void Init(const DRLevel* row);
     void RefreshStar();
@@ -44,6 +45,7 @@ public:
     [[nodiscard]] static const char* LockedSprite(int hard, int target) noexcept;
 
 private:
+    int m_levelId = 0;
     void FindParts();
     void ShowLabel(bool show);
 };

@@ -267,8 +267,8 @@ void MainForm::DrawPath() {
         }
         const LevelBtn* from = previous;
         previous = button;
-        const std::optional<MapPos> here = ParsePos(button->config->Pos());
-        const std::optional<MapPos> there = from != nullptr ? ParsePos(from->config->Pos()) : std::nullopt;
+        const std::optional<MapPos> here = ParsePos(button->config()->Pos());
+        const std::optional<MapPos> there = from != nullptr ? ParsePos(from->config()->Pos()) : std::nullopt;
         if (!here.has_value() || !there.has_value() || here->section != there->section ||
             _mapContent.Get() == nullptr) {
             continue;
