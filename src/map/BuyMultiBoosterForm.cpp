@@ -87,8 +87,10 @@ std::optional<BuyMultiBoosterForm::Bundle> BuyMultiBoosterForm::GetBundle(const 
                                                 " has a broken size, discount or price");
         return std::nullopt;
     }
-    // In 64 bits: a big unit price times a big bundle times a percentage would not fit 32.
-    const std::int64_t price = std::int64_t{*count} * row.Price() * (100 - *discount) / 100;
+    // A bundle times a unit price fits 64 bits, but not times a percentage too: take the hundreds first.
+    const std::int64_t full = std::int64_t{*count} * row.Price();
+    const std::int64_t keep = 100 - *discount;
+    const std::int64_t price = full / 100 * keep + full % 100 * keep / 100;
     if (price > std::numeric_limits<std::int32_t>::max()) {
         DebugUtils::LogError(DebugType::UI, "booster " + std::to_string(row.Id()) + " bundle " + std::to_string(index) +
                                                 " costs more than a save can hold");

@@ -17,6 +17,7 @@
 #include "map/SuperStreakQuitForm.h"
 #include "platform/framework/DataTable.h"
 #include "platform/framework/DataTableEvents.h"
+#include "platform/framework/DataTableFormat.h"
 #include "platform/framework/GameEvent.h"
 #include "platform/framework/UIComponent.h"
 #include "platform/templates/Template.h"
@@ -30,7 +31,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace Korvani::Plinthra;
@@ -285,3 +289,52 @@ TEST_F(MapDialogs, GoodsReceivedDialogSaysSoWithItsSound) {
 }
 
 } // namespace
+
+namespace {
+
+// One "Booster" row with the given unit price and bundle cells, as the table file holds it.
+DRBooster BoosterRow(std::int32_t price, std::string_view counts, std::string_view discounts) {
+    namespace Format = Framework::TableFormat;
+    std::vector<std::uint8_t> bytes;
+    for (const std::int32_t value : {1001, 1, price, 0, 1}) {
+        Format::WriteInt(bytes, value);
+    }
+    Format::WriteString(bytes, "");
+    Format::WriteString(bytes, "");
+    Format::WriteInt(bytes, 0);
+    Format::WriteInt(bytes, 0);
+    Format::WriteString(bytes, counts);
+    Format::WriteString(bytes, "");
+    Format::WriteString(bytes, discounts);
+    Format::WriteString(bytes, "ThreeBall");
+    DRBooster row;
+    EXPECT_TRUE(row.ParseDataRow(bytes));
+    return row;
+}
+
+} // namespace
+
+TEST(BoosterBundles, PriceIsExactOrRefusedButNeverWrapsOnHugeCells) {
+    struct Case {
+        std::int32_t price;
+        const char* count;
+        const char* discount;
+        std::optional<int> expected;
+    };
+    const std::vector<Case> cases = {
+        {30, "3", "0", 90},
+        {30, "10", "20", 240},
+        {7, "3", "10", 18}, // 18.9 rounds down like the shop always did
+        {2147483647, "2147483647", "100", 0},
+        {2147483647, "2147483647", "10", std::nullopt},
+        {1000000, "2000", "0", std::nullopt},
+        {-1, "3", "0", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto bundle = BuyMultiBoosterForm::GetBundle(BoosterRow(c.price, c.count, c.discount), 0);
+        ASSERT_EQ(bundle.has_value(), c.expected.has_value()) << c.price << " x " << c.count;
+        if (bundle) {
+            EXPECT_EQ(bundle->price, *c.expected) << c.price << " x " << c.count << " less " << c.discount << "%";
+        }
+    }
+}
