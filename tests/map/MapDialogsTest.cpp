@@ -327,7 +327,7 @@ TEST(BoosterBundles, PriceIsExactOrRefusedButNeverWrapsOnHugeCells) {
         {7, "3", "10", 18}, // 18.9 rounds down like the shop always did
         {2147483647, "2147483647", "100", 0},
         {2147483647, "2147483647", "10", std::nullopt},
-        {1000000, "2000", "0", std::nullopt},
+        {1000000, "3000", "0", std::nullopt},
         {-1, "3", "0", std::nullopt},
     };
     for (const auto& c : cases) {
