@@ -353,6 +353,26 @@ TEST_F(LevelDialogs, WinDialogLeavesThroughTheQueueToTheMap) {
                                      T::BackToMainState}));
 }
 
+TEST_F(LevelDialogs, WinDialogsStarBurstShowsUnderItsStarAndIsGoneAfterItsLife) {
+    ASSERT_TRUE(Win());
+    auto* form = WaitFor<GameWinForm>(UIFormId::GameWinForm, 900);
+    ASSERT_NE(form, nullptr);
+    Engine::GameObject* star = form->star(0);
+    ASSERT_NE(star, nullptr);
+    for (int burst = 0; burst < 2; ++burst) { // the template is kept for every burst
+        SCOPED_TRACE("burst " + std::to_string(burst + 1));
+        Engine::WeakRef<Engine::GameObject> made = form->ShowStarEffect(star);
+        ASSERT_NE(made.Get(), nullptr);
+        EXPECT_EQ(made->parent(), star);
+        EXPECT_EQ(made->name(), "GameWinStar");
+        board.game().StepSeconds(GameWinForm::kStarEffectLife - 0.1f);
+        EXPECT_NE(made.Get(), nullptr) << "still bursting";
+        board.game().StepSeconds(0.2f);
+        EXPECT_EQ(made.Get(), nullptr) << "gone after its life";
+    }
+    EXPECT_EQ(form->ShowStarEffect(nullptr), nullptr);
+}
+
 TEST_F(LevelDialogs, LoginUnderTheWinDialogTakesTheShortWayToTheMap) {
     Save()->UnlockBooster().clear();
     ASSERT_TRUE(Win());
