@@ -14,6 +14,7 @@
 #include "frame/datatable/DRBooster.h"
 #include "frame/datatable/DRLevel.h"
 #include "levelscreens/LevelScreenEvents.h"
+#include "levelscreens/StartBoosterTray.h"
 #include "map/LifeManager.h"
 #include "platform/core/Random.h"
 #include "platform/framework/DataTable.h"
@@ -27,8 +28,8 @@
 #include "services/ads/GameAdManager.h"
 #include "services/analytics/DataAnalyticsStaticBaseClass.h"
 
-#include <algorithm>
 #include <string>
+#include <utility>
 
 namespace Korvani::Plinthra {
 namespace {
@@ -68,14 +69,29 @@ void GameRetryForm::OnInit(const std::any& userData) {
     UIExpand::SetLocalizationText(refs->Child<Engine::Label>("Ani/Bg/Tip"), TextId::kRetryTip);
     UIExpand::SetLocalizationText(refs->Child<Engine::Label>("Ani/Bg/BtnWatchAd/Text"), TextId::kFreeBooster);
 
-    // The start boosters, in table order; the video offer picks among them.
+    // The start boosters, in table order, each with its tray; the video offer picks among them.
     m_startBooster.clear();
+    m_trays.clear();
     const auto* table = GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<DRBooster>() : nullptr;
-    if (table != nullptr) {
+    if (table == nullptr) {
+        DebugUtils::LogError(DebugType::UI, "the retry dialog has no booster table: no trays");
+    } else {
         for (const DRBooster* row : table->GetAllDataRows()) {
-            if (row->Type() == kStartBoosterType) {
-                m_startBooster.push_back(row);
+            if (row->Type() != kStartBoosterType) {
+                continue;
             }
+            const std::string path = "Ani/Bg/Tray" + std::to_string(m_startBooster.size() + 1);
+            Engine::GameObject* node = refs->Child(path);
+            auto* tray = node != nullptr ? node->GetComponent<StartBoosterTray>() : nullptr;
+            if (tray == nullptr) {
+                // Without a tray the booster could be neither chosen nor offered.
+                DebugUtils::LogError(DebugType::UI,
+                                     "the retry dialog has no " + path + " for booster " + std::to_string(row->Id()));
+                continue;
+            }
+            m_startBooster.push_back(row);
+            tray->Init();
+            m_trays.emplace_back(tray);
         }
     }
 
@@ -98,6 +114,12 @@ void GameRetryForm::OnOpen(const std::any& userData) {
     m_config = levels != nullptr ? levels->GetDataRow(Global::Level) : nullptr;
     Global::StartBooster.clear();
     UserDataManager::Instance()->CheckVideoReward();
+    const int level = m_config != nullptr ? m_config->Id() : Global::Level;
+    for (std::size_t i = 0; i < m_trays.size(); ++i) {
+        if (StartBoosterTray* tray = m_trays[i].Get()) {
+            tray->Refresh(m_startBooster[i], level);
+        }
+    }
 
     const bool ordinary = m_config == nullptr || m_config->Hard() == 1;
     if (Engine::GameObject* mark = m_difficultNode.Get()) {
@@ -181,14 +203,24 @@ void GameRetryForm::WatchRewardVideoFinish() {
     }
     Global::GetVideoRewardBooster = true;
     ShowVideoLayout(false);
-    // The booster given for the video is chosen for the retry at once.
-    BoosterManager::Instance()->AddBooster(booster->Id(), 1);
-    if (std::find(Global::StartBooster.begin(), Global::StartBooster.end(), booster->Id()) ==
-        Global::StartBooster.end()) {
-        Global::StartBooster.push_back(booster->Id());
+    // The tray of the booster given for the video adds it to the stock and chooses it for the retry.
+    for (const auto& weak : m_trays) {
+        if (StartBoosterTray* tray = weak.Get()) {
+            tray->AddNum(booster->Id(), 1);
+        }
     }
     DataAnalyticsStaticBaseClass::LogThinkingAnalyticsEvent(AnalyticsEvent::display_reward_video_finish,
                                                             {{"place", std::string(kVideoPlace)}});
+}
+
+StartBoosterTray* GameRetryForm::TrayOf(int boosterId) const {
+    for (const auto& weak : m_trays) {
+        StartBoosterTray* tray = weak.Get();
+        if (tray != nullptr && tray->config() != nullptr && tray->config()->Id() == boosterId) {
+            return tray;
+        }
+    }
+    return nullptr;
 }
 
 void GameRetryForm::RetryBtnClicked() {

@@ -19,6 +19,7 @@ namespace Korvani::Plinthra {
 
 class DRBooster;
 class DRLevel;
+class StartBoosterTray;
 
 class GameRetryForm : public FormBase {
 public:
@@ -40,6 +41,8 @@ public:
     [[nodiscard]] Engine::Button* closeBtn() const noexcept { return m_cancelEnterBtn.Get(); }
     [[nodiscard]] Engine::Label* level() const noexcept { return m_level.Get(); }
     [[nodiscard]] Engine::GameObject* difficultNode() const noexcept { return m_difficultNode.Get(); }
+    [[nodiscard]] const std::vector<Engine::WeakRef<StartBoosterTray>>& trays() const noexcept { return m_trays; }
+    [[nodiscard]] StartBoosterTray* TrayOf(int boosterId) const;
     // The start booster offered for a video in this opening, or null.
     [[nodiscard]] const DRBooster* adBooster() const noexcept { return m_adBooster; }
 
@@ -58,6 +61,8 @@ private:
     Engine::WeakRef<Engine::GameObject> m_lifeAniNode;
     Engine::WeakRef<Engine::Image> m_videoBooster;
     std::vector<const DRBooster*> m_startBooster;
+    // Parallel to m_startBooster.
+    std::vector<Engine::WeakRef<StartBoosterTray>> m_trays;
     Engine::Sequence m_formAni;
     const DRLevel* m_config = nullptr;
     const DRBooster* m_adBooster = nullptr;

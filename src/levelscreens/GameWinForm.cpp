@@ -2,6 +2,7 @@
 
 #include "board/BoosterManager.h"
 #include "board/GameLogic.h"
+#include "forms/AddressablePreload.h"
 #include "forms/UIExpand.h"
 #include "forms/UIFormStateManger.h"
 #include "forms/UIHelper.h"
@@ -11,8 +12,10 @@
 #include "frame/SoundId.h"
 #include "frame/TextId.h"
 #include "frame/datatable/DRLevel.h"
+#include "platform/assets/Asset.h"
 #include "platform/framework/DataTable.h"
 #include "platform/templates/Template.h"
+#include "platform/timer/Timers.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "playerdata/PlayerDataEvents.h"
@@ -52,6 +55,26 @@ void GameWinForm::OnInit(const std::any& userData) {
     if (m_nextBtn.Get() != nullptr) {
         UIHelper::GetButtonStandbyAction(m_nextBtn->gameObject());
     }
+    auto* cache = AddressablePreload::Instance();
+    auto asset = cache != nullptr ? cache->GetAsset<Engine::TextAsset>("GameWinStar") : nullptr;
+    m_starEff = asset != nullptr ? Engine::Template::Parse(asset->text(), "GameWinStar") : nullptr;
+    if (!m_starEff) {
+        DebugUtils::LogError(DebugType::UI, "the win dialog has no GameWinStar effect");
+    }
+}
+
+Engine::GameObject* GameWinForm::ShowStarEffect(Engine::GameObject* parent) {
+    if (!m_starEff || parent == nullptr) {
+        return nullptr;
+    }
+    Engine::GameObject* made = m_starEff->Instantiate(parent);
+    Engine::WeakRef<Engine::GameObject> ref = made;
+    Engine::Timers::After(kStarEffectLife, [ref] {
+        if (Engine::GameObject* o = ref.Get()) {
+            Engine::GameObject::Destroy(o);
+        }
+    });
+    return made;
 }
 
 void GameWinForm::OnOpen(const std::any& userData) {

@@ -13,6 +13,7 @@
 namespace Engine {
 class Button;
 class Label;
+class Template;
 } // namespace Engine
 
 namespace Korvani::Plinthra {
@@ -26,12 +27,15 @@ public:
     static constexpr float kCountUpTick = 0.04f;
     // The slide's first leg: the count-up and the stars start when it ends.
     static constexpr float kSlideInFirst = 0.16f;
+    static constexpr float kStarEffectLife = 0.6f;
 
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
     void OnClose(bool isShutdown, const std::any& userData) override;
     void OnClickCloseBtn() override;
     void FBLoginSucc(void* sender, Framework::GameEventArgs& e);
+    // A star burst under `parent` for kStarEffectLife seconds; null without the effect template.
+    Engine::GameObject* ShowStarEffect(Engine::GameObject* parent);
 
     // The count-up's step for a score.
     [[nodiscard]] static int CountUpStep(int score);
@@ -68,6 +72,7 @@ private:
     Engine::Sequence m_formAni;
     const DRLevel* m_config = nullptr;
     std::array<Engine::Sequence, 3> m_starSeq;
+    std::shared_ptr<const Engine::Template> m_starEff;
     Framework::EventSubscriptions m_events;
     // A second tap while the dialog fades out must not queue the way back twice.
     bool m_closing = false;

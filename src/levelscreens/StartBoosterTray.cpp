@@ -216,7 +216,6 @@ void StartBoosterTray::AddNum(int id, int num) {
     m_count = BoosterManager::Instance()->GetBoosterCount(id) - (m_isSelect ? 1 : 0);
     UIHelper::GetNotifyAction(gameObject());
     if (!m_isSelect) {
-        m_count += 1; // Select takes it again
         Select();
     } else {
         RefreshState();

@@ -24,6 +24,7 @@
 #include "levelscreens/GameRetryForm.h"
 #include "levelscreens/GameWinForm.h"
 #include "levelscreens/LevelScreenEvents.h"
+#include "levelscreens/StartBoosterTray.h"
 #include "map/BuyBoosterForm.h"
 #include "map/SuperStreakManager.h"
 #include "map/SuperStreakQuitForm.h"
@@ -187,6 +188,35 @@ protected:
     }
 
     static std::shared_ptr<UserData> Save() { return UserDataManager::Instance()->GetUserData(); }
+    // Both start boosters open, with these stocks.
+    static void OpenStartBoosters(int extraBalls, int chargedSkill) {
+        Save()->UnlockBooster({kExtraBalls, kChargedSkill});
+        for (const auto& [id, n] : {std::pair{kExtraBalls, extraBalls}, std::pair{kChargedSkill, chargedSkill}}) {
+            BoosterManager::Instance()->AddBooster(id, -100);
+            BoosterManager::Instance()->AddBooster(id, n);
+        }
+    }
+    // The number the player reads on a tray, empty when no badge shows.
+    static std::string Badge(const StartBoosterTray* tray) {
+        return tray->propNumBg() != nullptr && tray->propNumBg()->activeInHierarchy() ? tray->propNumLabel()->text
+                                                                                      : std::string();
+    }
+    // Retries and waits for the level-start queue to have run again.
+    void RetryAndWaitForTheRestart(GameRetryForm* form) {
+        Save()->Life(3);
+        Save()->LifeConsumeTime(Utils::GetTimeNow());
+        Save()->UnlimitedLife(false);
+        restarts = 0;
+        Tap(form->retryBtn()->gameObject()->activeSelf() ? form->retryBtn() : form->retryBtn1());
+        EXPECT_TRUE(ClosesSoon(UIFormId::GameRetryForm, 600));
+        board.game().StepUntil(
+            [] {
+                return UIFormStateManger::Instance()->CurrState() == nullptr &&
+                       UIFormStateManger::Instance()->PendingCount() == 0;
+            },
+            900);
+        EXPECT_EQ(restarts, 1);
+    }
     static void StartStreak() {
         SuperStreakManager::Instance()->streakStatus = 2;
         Save()->StreakWinCount(2);
@@ -321,6 +351,26 @@ TEST_F(LevelDialogs, WinDialogLeavesThroughTheQueueToTheMap) {
     const auto after = StartedUpToTheMap(startedBefore);
     EXPECT_EQ(after, (std::vector<T>{T::SuperStreakFormState, T::BoosterUnlockFormState, T::ShowInterstitialAdState,
                                      T::BackToMainState}));
+}
+
+TEST_F(LevelDialogs, WinDialogsStarBurstShowsUnderItsStarAndIsGoneAfterItsLife) {
+    ASSERT_TRUE(Win());
+    auto* form = WaitFor<GameWinForm>(UIFormId::GameWinForm, 900);
+    ASSERT_NE(form, nullptr);
+    Engine::GameObject* star = form->star(0);
+    ASSERT_NE(star, nullptr);
+    for (int burst = 0; burst < 2; ++burst) { // the template is kept for every burst
+        SCOPED_TRACE("burst " + std::to_string(burst + 1));
+        Engine::WeakRef<Engine::GameObject> made = form->ShowStarEffect(star);
+        ASSERT_NE(made.Get(), nullptr);
+        EXPECT_EQ(made->parent(), star);
+        EXPECT_EQ(made->name(), "GameWinStar");
+        board.game().StepSeconds(GameWinForm::kStarEffectLife - 0.1f);
+        EXPECT_NE(made.Get(), nullptr) << "still bursting";
+        board.game().StepSeconds(0.2f);
+        EXPECT_EQ(made.Get(), nullptr) << "gone after its life";
+    }
+    EXPECT_EQ(form->ShowStarEffect(nullptr), nullptr);
 }
 
 TEST_F(LevelDialogs, LoginUnderTheWinDialogTakesTheShortWayToTheMap) {
@@ -580,6 +630,37 @@ TEST_F(LevelDialogs, RetryReplaysTheLevelWithItsStartBoostersForOneLife) {
     }
 }
 
+TEST_F(LevelDialogs, RetryDialogsTraysChooseTheStartBoostersSpentAtTheRestart) {
+    OpenStartBoosters(2, 1);
+    auto* form = LoseToRetry();
+    ASSERT_NE(form, nullptr);
+    StartBoosterTray* extra = form->TrayOf(kExtraBalls);
+    StartBoosterTray* skill = form->TrayOf(kChargedSkill);
+    ASSERT_NE(extra, nullptr);
+    ASSERT_NE(skill, nullptr);
+    EXPECT_EQ(Badge(extra), "2");
+    EXPECT_EQ(Badge(skill), "1");
+    EXPECT_TRUE(Global::StartBooster.empty()) << "each opening starts with nothing chosen";
+
+    Tap(extra->button());
+    EXPECT_TRUE(extra->isSelect());
+    EXPECT_TRUE(extra->selectImg()->activeSelf()) << "the tick shows";
+    EXPECT_EQ(Badge(extra), "");
+    EXPECT_EQ(Global::StartBooster, std::vector<int>{kExtraBalls});
+    Tap(skill->button());
+    Tap(skill->selectImg()->GetComponent<Engine::Button>()); // changed the player's mind
+    EXPECT_FALSE(skill->isSelect());
+    EXPECT_EQ(Badge(skill), "1");
+    EXPECT_EQ(Global::StartBooster, std::vector<int>{kExtraBalls});
+
+    RetryAndWaitForTheRestart(form);
+    EXPECT_EQ(BoosterManager::Instance()->GetBoosterCount(kExtraBalls), 1) << "spent at the restart";
+    EXPECT_EQ(BoosterManager::Instance()->GetBoosterCount(kChargedSkill), 1) << "not chosen, not spent";
+    EXPECT_EQ(board.logic().BallNum(), 1 + 5) << "the level starts over with its shot and the extra five";
+    Global::StartBooster.clear();
+    Global::IsRetry = false;
+}
+
 TEST_F(LevelDialogs, RetryDialogGoesBackToTheMapThroughTheQueue) {
     struct Case {
         const char* name;
@@ -804,6 +885,43 @@ TEST_F(RetryVideoOffer, WatchingTheVideoAddsTheOfferedBoosterAndChoosesIt) {
     EXPECT_EQ(places, (std::vector<std::string>{"display_reward_video RetryRewardBooster",
                                                 "display_reward_video_finish RetryRewardBooster"}));
     Global::GetVideoRewardBooster = false;
+}
+
+// The booster won by the video is counted once whether or not its tray was already chosen.
+TEST_F(RetryVideoOffer, ATrayWonByVideoIsCountedOnceAndSpentOnceAtTheRestart) {
+    for (const bool chosenBefore : {false, true}) {
+        SCOPED_TRACE(chosenBefore ? "tray chosen before the video" : "tray not chosen");
+        OpenStartBoosters(2, 2);
+        ASSERT_NE(LoseToRetry(), nullptr);
+        Save()->Level(30);
+        UserDataManager::Instance()->CheckVideoReward();
+        Save()->VideoRewardBoosterToday(0);
+        GameRetryForm* form = OpenUntilOffered(12);
+        ASSERT_NE(form, nullptr);
+        const int id = form->adBooster()->Id();
+        StartBoosterTray* tray = form->TrayOf(id);
+        ASSERT_NE(tray, nullptr);
+        if (chosenBefore) {
+            Tap(tray->button());
+            ASSERT_TRUE(tray->isSelect());
+        }
+        Tap(form->watchAdBtn());
+        board.game().StepUntil([] { return !GameAdManager::Instance()->IsRewardedShowRunning(); }, 600);
+        board.game().Step(3);
+        EXPECT_EQ(BoosterManager::Instance()->GetBoosterCount(id), 3);
+        EXPECT_TRUE(tray->isSelect());
+        EXPECT_EQ(Global::StartBooster, std::vector<int>{id}) << "chosen once";
+        EXPECT_EQ(Badge(tray), "") << "chosen: the tick shows instead of the stock";
+        EXPECT_EQ(tray->count(), 2) << "the choice holds one of the three";
+
+        RetryAndWaitForTheRestart(form);
+        EXPECT_EQ(BoosterManager::Instance()->GetBoosterCount(id), 2) << "one won, one spent";
+        Global::StartBooster.clear();
+        Global::IsRetry = false;
+        Global::GetVideoRewardBooster = false;
+        UIExtension::CloseUIForm(GameEntry::UI, UIFormId::GameRetryForm);
+        board.game().StepUntil([] { return UIFormStateManger::Instance()->CurrState() == nullptr; }, 900);
+    }
 }
 
 class LevelDialogPictures : public LevelDialogs {

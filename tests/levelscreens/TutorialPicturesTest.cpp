@@ -1,6 +1,6 @@
-// The entry dialog with its trays and the start-booster tutorial, a text tutorial pointing at its button and
-// a picture tutorial, drawn with the game's sprites in English and Arabic and kept as tutorial-*.png in the
-// build folder for review.
+// The entry dialog with its trays and the start-booster tutorial, a text tutorial pointing at its button, a
+// special bubble's tip and a picture tutorial, drawn with the game's sprites in English and Arabic and kept as
+// tutorial-*.png in the build folder for review.
 #include "board/GameLogic.h"
 #include "forms/UIExtension.h"
 #include "forms/UIFormStateManger.h"
@@ -77,6 +77,14 @@ TEST(TutorialPictures, EntryDialogTextAndPictureTutorialsInEnglishAndArabic) {
         ASSERT_TRUE(board.game().StepUntil([] { return OnTop("TextTeachForm"); }, 300));
         board.game().StepSeconds(0.6f);
         EXPECT_TRUE(board.Screenshot(prefix + "text-" + tag + ".png"));
+        Framework::Events()->Fire(nullptr, TextTeachEndEventArgs::Acquire());
+        ASSERT_TRUE(board.game().StepUntil([] { return !OnTop("TextTeachForm"); }, 60));
+
+        // Level 68 brings in the switch bubble, with the longest of the bubbles' tips.
+        ASSERT_TRUE(board.EnterLevel(68));
+        ASSERT_TRUE(board.game().StepUntil([] { return OnTop("TextTeachForm"); }, 300));
+        board.game().StepSeconds(0.6f);
+        EXPECT_TRUE(board.Screenshot(prefix + "bubble-" + tag + ".png"));
         Framework::Events()->Fire(nullptr, TextTeachEndEventArgs::Acquire());
         ASSERT_TRUE(board.game().StepUntil([] { return !OnTop("TextTeachForm"); }, 60));
 

@@ -37,6 +37,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Korvani::Plinthra {
@@ -229,6 +230,44 @@ TEST_F(Tutorials, EveryGuideRowOpensAtItsLevelPointsAtItsTargetAndEndsByThePlaye
         const int before = board.logic().BallNum();
         ASSERT_TRUE(board.AimAndRelease({board.LauncherScreenPoint(), board.AimPoint(5.0f)})) << "the level goes on";
         EXPECT_LT(board.logic().BallNum(), before + (kind == "2" ? 1 : 0));
+    }
+}
+
+// A bubble's tutorial must open where the player first meets that bubble, or it explains nothing on screen.
+TEST_F(Tutorials, EachSpecialBubblesTutorialOpensOnABoardThatHoldsThatBubble) {
+    const struct {
+        int guide;
+        std::vector<std::string_view> types;
+    } cases[] = {
+        {9, {"ICE_BUBBLE"}},          {10, {"CHAIN_BUBBLE", "LOCK_BUBBLE"}},
+        {11, {"IRON_BUBBLE"}},        {12, {"CRYSTAL_BUBBLE"}},
+        {13, {"CLOUD_BUBBLE"}},       {14, {"VARY_BUBBLE"}},
+        {15, {"ADD_BUBBLE"}},         {16, {"DEC_BUBBLE"}},
+        {17, {"THORN_BUBBLE"}},       {18, {"GIFT_BUBBLE"}},
+        {19, {"SMOKE_BUBBLE"}},       {20, {"SWITCH_BUBBLE"}},
+        {21, {"MASK_BUBBLE"}},        {22, {"HIDE_BUBBLE"}},
+        {23, {"COLOR_CLOUD_BUBBLE"}}, {24, {"CHARGE_SKILL_BUBBLE"}},
+        {25, {"EMPTY_SKILL_BUBBLE"}}, {26, {"DEATH_BUBBLE"}},
+        {27, {"CANNON_BUBBLE"}},
+    };
+    const auto* table = GameEntry::DataTable->GetDataTable<DRGuide>();
+    ASSERT_NE(table, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE("guide row " + std::to_string(c.guide));
+        const DRGuide* row = table->GetDataRow(c.guide);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->Trigger(), 1) << "at the level's start";
+        TextTeachForm* tutorial = Reach(*row);
+        ASSERT_NE(tutorial, nullptr);
+        const auto bubbles = board.form()->gameObject()->GetComponentsInChildren<Bubble>();
+        EXPECT_TRUE(std::any_of(bubbles.begin(), bubbles.end(),
+                                [&](const Bubble* b) {
+                                    return std::find(c.types.begin(), c.types.end(), b->BubbleType()) != c.types.end();
+                                }))
+            << "level " << row->Level() << " holds no " << c.types.front();
+        board.game().StepSeconds(0.6f);
+        TapOn(board, tutorial->mask());
+        EXPECT_TRUE(board.game().StepUntil([] { return OpenTutorial() == nullptr; }, 60));
     }
 }
 
