@@ -62,6 +62,9 @@ public:
     void OnOpen(const std::any& userData) override;
     void OnClose(bool isShutdown, const std::any& userData) override;
     void OnApplicationPause(bool paused) override;
+    void OnResume() override;
+    // The bottom panel is fitted to the safe area once per form object, a frame after its first opening.
+    [[nodiscard]] bool InitAdapt() const noexcept { return m_initAdapt; }
 
     // Empties the layers and builds the level and the shooter anew, then queues the level-start notices.
     void RefreshUI();
@@ -148,7 +151,7 @@ public:
     // The shown score climbs by this much a frame while at least this much is missing, the ratio by its step.
     static constexpr int kScoreStep = 1000;
     static constexpr float kPercentStep = 0.01f;
-    // Where collected stars fly to, and where freed animals settle.
+    // Where collected stars fly to, and where freed animals settle (the pile stays on the effect layer).
     [[nodiscard]] Engine::GameObject* GoalIcon() const { return m_goalIcon.Get(); }
     [[nodiscard]] Engine::GameObject* AnimalArea() const { return m_animalArea.Get(); }
     [[nodiscard]] const std::vector<Engine::WeakRef<GuideLinePoint>>& GuideLinePoints() const { return m_guideDots; }
@@ -219,6 +222,7 @@ private:
     void OnShootLaunchBubble();
     void OnPurchaseContinue();
     void MakeSkills();
+    Engine::Routine DoRectAdapt();
     void UpdateScore();
     void OnCollectStar(Engine::Vec3 pos);
     void OnCollectAnimal(Engine::Vec3 pos);
@@ -256,6 +260,7 @@ private:
     Engine::WeakRef<Engine::GameObject> m_movingMask;
     Engine::WeakRef<Engine::GameObject> m_movingTip;
     bool m_initMoving = false;
+    bool m_initAdapt = false;
     float m_initBubbleContentPos = 0.0f;
     Engine::RoutineId m_initMoveRun{};
     Engine::RoutineId m_tipRun{};
