@@ -30,6 +30,7 @@
 #include "levelscreens/GameSkillBtn.h"
 #include "levelscreens/GameTopUI.h"
 #include "levelscreens/LevelScreenEvents.h"
+#include "map/AchievementBoard.h"
 #include "platform/assets/Asset.h"
 #include "platform/core/Time.h"
 #include "platform/templates/Template.h"
@@ -150,6 +151,11 @@ void GameForm::OnInit(const std::any& userData) {
     if (!m_goalIcon || !m_animalArea || !m_bottomUI || !m_setting || !m_topUI) {
         DebugUtils::LogError(DebugType::UI, "the level screen's template " + AssetName() +
                                                 " lacks the goal icon, the animal area, a panel or the settings");
+    }
+    // Above everything else of the screen.
+    m_achievementBoard = AchievementBoard::Create(root);
+    if (!m_achievementBoard) {
+        DebugUtils::LogError(DebugType::UI, "the level screen has no achievement toast");
     }
     MakeSkills();
     MakeGuideLine();
@@ -437,7 +443,48 @@ void GameForm::RefreshUI() {
     }
     SetShootBubbleNum(true);
     InitMoveBubblesUp();
+    ShowAchievementToast();
     SoundExtension::PlayBGMMusic(GameEntry::Sound, MusicId::Level);
+}
+
+AchievementManager::Entry GameForm::NearlyDoneAchievement() {
+    auto* manager = AchievementManager::Instance();
+    if (manager == nullptr) {
+        return nullptr;
+    }
+    std::vector<AchievementManager::Entry> canShowList;
+    for (const AchievementManager::Entry& data : manager->CurrentAchievement()) {
+        if (data == nullptr) {
+            continue;
+        }
+        const int group = data->config.Group();
+        // Counters that the player cannot push in one level (logins, levels, ...) are never teased here.
+        if (group == 1 || group == 3 || group == 7 || group == 8) {
+            continue;
+        }
+        if (group == 2 && data->Target() - data->progress > 3) {
+            continue;
+        }
+        const float ratio = data->GetProgress();
+        if (ratio >= kToastMinProgress && ratio < 1.0f) {
+            canShowList.push_back(data);
+        }
+    }
+    if (canShowList.empty()) {
+        return nullptr;
+    }
+    return *std::max_element(canShowList.begin(), canShowList.end(),
+                             [](const auto& a, const auto& b) { return a->GetProgress() < b->GetProgress(); });
+}
+
+void GameForm::ShowAchievementToast() {
+    AchievementBoard* board = m_achievementBoard.Get();
+    if (board == nullptr) {
+        return;
+    }
+    if (AchievementManager::Entry data = NearlyDoneAchievement()) {
+        board->Show(data, kToastDelay);
+    }
 }
 
 void GameForm::InitMoveBubblesUp() {

@@ -6,6 +6,7 @@
 
 #include "forms/FormBase.h"
 #include "frame/BoosterId.h"
+#include "map/AchievementManager.h"
 #include "platform/framework/GameEvent.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/GameObject.h"
@@ -17,6 +18,7 @@
 
 namespace Korvani::Plinthra {
 
+class AchievementBoard;
 class Bubble;
 class GameBooster;
 class GameBottomUI;
@@ -158,6 +160,12 @@ public:
     // The win banner and the death effect (none before a death bubble was hit in this set-up).
     [[nodiscard]] Engine::GameObject* LevelWinBanner() const { return m_levelWin.Get(); }
     [[nodiscard]] Engine::GameObject* DeathEffect() const { return m_deathEff.Get(); }
+    // At every set-up the toast shows, after a short wait, the achievement nearest to done (three quarters or
+    // more) that this level can still push; none when there is no such one.
+    [[nodiscard]] static AchievementManager::Entry NearlyDoneAchievement();
+    [[nodiscard]] AchievementBoard* AchievementToast() const { return m_achievementBoard.Get(); }
+    static constexpr float kToastDelay = 0.5f;
+    static constexpr float kToastMinProgress = 0.75f;
     // The shot counter shows the shots left; `warn` lets it take its warning style.
     void SetShootBubbleNum(bool warn);
 
@@ -222,6 +230,7 @@ private:
     void OnShootLaunchBubble();
     void OnPurchaseContinue();
     void MakeSkills();
+    void ShowAchievementToast();
     Engine::Routine DoRectAdapt();
     void UpdateScore();
     void OnCollectStar(Engine::Vec3 pos);
@@ -249,6 +258,7 @@ private:
     Engine::WeakRef<GameSkillBtn> m_skills[kSkillCount];
     Engine::WeakRef<GameSettingWidget> m_setting;
     Engine::WeakRef<GameTopUI> m_topUI;
+    Engine::WeakRef<AchievementBoard> m_achievementBoard;
     int m_showScore = 0;
     float m_showPercent = 0.0f;
     Engine::WeakRef<Engine::GameObject> m_goalIcon;
