@@ -67,6 +67,7 @@ void GameBottomUI::Build() {
         DebugUtils::LogError(DebugType::UI,
                              "the level screen's bottom panel lacks the icons' layer, a turning piece or the shooter");
     }
+    m_boosterNode = root->FindChild("Boosters");
     m_switch = root->FindChild("SwitchBtn");
     if (Engine::GameObject* button = m_switch.Get()) {
         UIHelper::AddButtonListener(button->GetComponent<Engine::Button>(), [this] {
@@ -92,6 +93,12 @@ void GameBottomUI::Build() {
         } else {
             DebugUtils::LogError(DebugType::UI, "the level screen lacks booster slot " + std::to_string(i));
         }
+    }
+}
+
+void GameBottomUI::RectAdapt(float offset) {
+    if (Engine::RectTransform* band = Engine::RectOf(m_boosterNode.Get())) {
+        band->SetSize({band->size().x, offset + kBoosterBandHeight});
     }
 }
 

@@ -97,6 +97,12 @@ public:
     void HideReadyBubbleBg();
     [[nodiscard]] Engine::GameObject* ReadyBubbleBg() const { return m_readyBubbleBg.Get(); }
 
+    // The booster band reaches down over the part of the screen below the safe area: `offset` is half the
+    // height the safe area leaves out.
+    void RectAdapt(float offset);
+    static constexpr float kBoosterBandHeight = 100.0f;
+    [[nodiscard]] Engine::GameObject* BoosterNode() const { return m_boosterNode.Get(); }
+
     [[nodiscard]] Engine::GameObject* Counter() const { return m_counter.Get(); }
     [[nodiscard]] Engine::GameObject* CounterLabel() const { return m_num.Get(); }
     [[nodiscard]] Engine::GameObject* CounterWarnLabel() const { return m_warnNum.Get(); }
@@ -129,6 +135,7 @@ private:
     Engine::WeakRef<Engine::GameObject> m_readyBubbleBg;
     Engine::WeakRef<Engine::GameObject> m_switch;
     Engine::WeakRef<GameBooster> m_boosters[kBoosterCount];
+    Engine::WeakRef<Engine::GameObject> m_boosterNode;
     bool m_switching = false;
     Engine::RoutineId m_move{};
     Engine::WeakRef<Engine::GameObject> m_counter;

@@ -30,6 +30,7 @@
 #include "levelscreens/GameSkillBtn.h"
 #include "levelscreens/GameTopUI.h"
 #include "levelscreens/LevelScreenEvents.h"
+#include "map/AchievementBoard.h"
 #include "platform/assets/Asset.h"
 #include "platform/core/Time.h"
 #include "platform/templates/Template.h"
@@ -88,7 +89,7 @@ GameForm* GameForm::Current() {
 void GameForm::OnInit(const std::any& userData) {
     FormBase::OnInit(userData);
     Engine::GameObject* root = gameObject();
-    m_bubbleLayer = root->FindChild("BubbleNode/Bubble");
+    m_bubbleLayer = root->FindChild("SafeArea/BubbleNode/Bubble");
     if (Engine::GameObject* layer = m_bubbleLayer.Get()) {
         m_smokeLayer = layer->FindChild("Smoke");
         m_cannonLayer = layer->FindChild("Cannon");
@@ -99,7 +100,7 @@ void GameForm::OnInit(const std::any& userData) {
     }
     m_bot = root->FindChild("SafeArea/Bot");
     for (int i = 0; i < 4; ++i) {
-        m_slots[i] = root->FindChild("Bottom/Slot" + std::to_string(i));
+        m_slots[i] = root->FindChild("SafeArea/BottomFront/Slot" + std::to_string(i));
     }
     m_safeArea = root->FindChild("SafeArea");
     m_left = root->FindChild("SafeArea/Left");
@@ -108,8 +109,8 @@ void GameForm::OnInit(const std::any& userData) {
         DebugUtils::LogError(DebugType::UI, "the level screen's template " + AssetName() +
                                                 " lacks the safe area or its walls: nothing can be aimed");
     }
-    m_pass = root->FindChild("PassBtn");
-    m_effectLayer = root->FindChild("Effect");
+    m_pass = root->FindChild("Pass");
+    m_effectLayer = root->FindChild("SafeArea/AniNode");
     if (Engine::GameObject* pass = m_pass.Get()) {
         UIHelper::AddButtonListener(pass->GetComponent<Engine::Button>(), [] { GameLogic::Instance()->Pass(); });
     }
@@ -123,7 +124,7 @@ void GameForm::OnInit(const std::any& userData) {
     if (!m_levelWin) {
         DebugUtils::LogError(DebugType::UI, "the level screen's template " + AssetName() + " lacks the win banner");
     }
-    m_bg = root->FindChild("Bg");
+    m_bg = root->FindChild("SafeArea/bg");
     m_movingMask = root->FindChild("MovingMask");
     m_movingTip = root->FindChild("MovingMask/MovingTip");
     if (Engine::GameObject* tip = m_movingTip.Get()) {
@@ -135,13 +136,13 @@ void GameForm::OnInit(const std::any& userData) {
         DebugUtils::LogError(DebugType::UI, "the level screen's template " + AssetName() +
                                                 " lacks the background or the opening scroll's mask and tip");
     }
-    m_goalIcon = root->FindChild("Top/Goal/Icon");
-    m_animalArea = root->FindChild("Top/AnimalArea");
-    if (Engine::GameObject* bottom = root->FindChild("Bottom")) {
+    m_goalIcon = root->FindChild("SafeArea/Top/Goal/Icon");
+    m_animalArea = root->FindChild("SafeArea/AniNode/Target");
+    if (Engine::GameObject* bottom = root->FindChild("SafeArea/BottomFront")) {
         m_bottomUI = bottom->AddComponent<GameBottomUI>();
         m_bottomUI->Build();
     }
-    if (Engine::GameObject* top = root->FindChild("Top")) {
+    if (Engine::GameObject* top = root->FindChild("SafeArea/Top")) {
         m_topUI = top->AddComponent<GameTopUI>();
     }
     if (Engine::GameObject* setting = root->FindChild("Setting")) {
@@ -151,6 +152,11 @@ void GameForm::OnInit(const std::any& userData) {
         DebugUtils::LogError(DebugType::UI, "the level screen's template " + AssetName() +
                                                 " lacks the goal icon, the animal area, a panel or the settings");
     }
+    // Above everything else of the screen.
+    m_achievementBoard = AchievementBoard::Create(root);
+    if (!m_achievementBoard) {
+        DebugUtils::LogError(DebugType::UI, "the level screen has no achievement toast");
+    }
     MakeSkills();
     MakeGuideLine();
 }
@@ -158,7 +164,8 @@ void GameForm::OnInit(const std::any& userData) {
 void GameForm::MakeSkills() {
     const auto button = LoadTemplate("GameSkillBtn");
     for (int i = 0; button && i < kSkillCount; ++i) {
-        if (Engine::GameObject* slot = gameObject()->FindChild("Bottom/Skills/Slot" + std::to_string(i))) {
+        if (Engine::GameObject* slot =
+                gameObject()->FindChild("SafeArea/BottomFront/Skills/Slot" + std::to_string(i))) {
             GameSkillBtn* skill = button->Instantiate(slot)->AddComponent<GameSkillBtn>();
             skill->effectLayer = m_effectLayer;
             skill->target = m_slots[0];
@@ -267,6 +274,9 @@ void GameForm::OnOpen(const std::any& userData) {
     }
     if (GameSettingWidget* setting = m_setting.Get()) {
         setting->Init();
+    }
+    if (!m_initAdapt) {
+        StartRoutine(DoRectAdapt());
     }
     m_events.Clear();
     m_events.On<StartGameEventArgs>([this](void*, StartGameEventArgs&) { RefreshUI(); });
@@ -390,7 +400,7 @@ void GameForm::RefreshUI() {
     EmptyLayer(cannon, {});
     EmptyLayer(m_animalArea.Get(), {});
     // Effects of the attempt before (phoenix, +2/-2 icons, the death effect) go with it.
-    EmptyLayer(m_effectLayer.Get(), {});
+    EmptyLayer(m_effectLayer.Get(), {m_animalArea.Get()});
     m_deathEff = nullptr;
     StopRoutine(m_levelWinRun);
     if (Engine::GameObject* banner = m_levelWin.Get()) {
@@ -433,7 +443,48 @@ void GameForm::RefreshUI() {
     }
     SetShootBubbleNum(true);
     InitMoveBubblesUp();
+    ShowAchievementToast();
     SoundExtension::PlayBGMMusic(GameEntry::Sound, MusicId::Level);
+}
+
+AchievementManager::Entry GameForm::NearlyDoneAchievement() {
+    auto* manager = AchievementManager::Instance();
+    if (manager == nullptr) {
+        return nullptr;
+    }
+    std::vector<AchievementManager::Entry> canShowList;
+    for (const AchievementManager::Entry& data : manager->CurrentAchievement()) {
+        if (data == nullptr) {
+            continue;
+        }
+        const int group = data->config.Group();
+        // Counters that the player cannot push in one level (logins, levels, ...) are never teased here.
+        if (group == 1 || group == 3 || group == 7 || group == 8) {
+            continue;
+        }
+        if (group == 2 && data->Target() - data->progress > 3) {
+            continue;
+        }
+        const float ratio = data->GetProgress();
+        if (ratio >= kToastMinProgress && ratio < 1.0f) {
+            canShowList.push_back(data);
+        }
+    }
+    if (canShowList.empty()) {
+        return nullptr;
+    }
+    return *std::max_element(canShowList.begin(), canShowList.end(),
+                             [](const auto& a, const auto& b) { return a->GetProgress() < b->GetProgress(); });
+}
+
+void GameForm::ShowAchievementToast() {
+    AchievementBoard* board = m_achievementBoard.Get();
+    if (board == nullptr) {
+        return;
+    }
+    if (AchievementManager::Entry data = NearlyDoneAchievement()) {
+        board->Show(data, kToastDelay);
+    }
 }
 
 void GameForm::InitMoveBubblesUp() {
@@ -1050,6 +1101,32 @@ void GameForm::UpdateScore() {
         if (top != nullptr) {
             top->SetScorePercent(m_showPercent);
         }
+    }
+}
+
+void GameForm::OnResume() {
+    FormBase::OnResume();
+    if (!m_initAdapt) {
+        StartRoutine(DoRectAdapt());
+    }
+}
+
+Engine::Routine GameForm::DoRectAdapt() {
+    if (m_initAdapt) {
+        co_return;
+    }
+    // The safe area takes its place in its first frame.
+    co_await Engine::NextFrame{};
+    m_initAdapt = true;
+    const Engine::RectTransform* form = Engine::RectOf(gameObject());
+    const Engine::RectTransform* safe = Engine::RectOf(m_safeArea.Get());
+    GameBottomUI* bottom = m_bottomUI.Get();
+    if (form == nullptr || safe == nullptr || bottom == nullptr) {
+        co_return;
+    }
+    const float offset = (form->size().y - safe->size().y) / 2.0f;
+    if (offset > 0.0f) {
+        bottom->RectAdapt(offset);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "forms/FormBase.h"
 #include "frame/BoosterId.h"
+#include "map/AchievementManager.h"
 #include "platform/framework/GameEvent.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/GameObject.h"
@@ -17,6 +18,7 @@
 
 namespace Korvani::Plinthra {
 
+class AchievementBoard;
 class Bubble;
 class GameBooster;
 class GameBottomUI;
@@ -62,6 +64,9 @@ public:
     void OnOpen(const std::any& userData) override;
     void OnClose(bool isShutdown, const std::any& userData) override;
     void OnApplicationPause(bool paused) override;
+    void OnResume() override;
+    // The bottom panel is fitted to the safe area once per form object, a frame after its first opening.
+    [[nodiscard]] bool InitAdapt() const noexcept { return m_initAdapt; }
 
     // Empties the layers and builds the level and the shooter anew, then queues the level-start notices.
     void RefreshUI();
@@ -148,13 +153,19 @@ public:
     // The shown score climbs by this much a frame while at least this much is missing, the ratio by its step.
     static constexpr int kScoreStep = 1000;
     static constexpr float kPercentStep = 0.01f;
-    // Where collected stars fly to, and where freed animals settle.
+    // Where collected stars fly to, and where freed animals settle (the pile stays on the effect layer).
     [[nodiscard]] Engine::GameObject* GoalIcon() const { return m_goalIcon.Get(); }
     [[nodiscard]] Engine::GameObject* AnimalArea() const { return m_animalArea.Get(); }
     [[nodiscard]] const std::vector<Engine::WeakRef<GuideLinePoint>>& GuideLinePoints() const { return m_guideDots; }
     // The win banner and the death effect (none before a death bubble was hit in this set-up).
     [[nodiscard]] Engine::GameObject* LevelWinBanner() const { return m_levelWin.Get(); }
     [[nodiscard]] Engine::GameObject* DeathEffect() const { return m_deathEff.Get(); }
+    // At every set-up the toast shows, after a short wait, the achievement nearest to done (three quarters or
+    // more) that this level can still push; none when there is no such one.
+    [[nodiscard]] static AchievementManager::Entry NearlyDoneAchievement();
+    [[nodiscard]] AchievementBoard* AchievementToast() const { return m_achievementBoard.Get(); }
+    static constexpr float kToastDelay = 0.5f;
+    static constexpr float kToastMinProgress = 0.75f;
     // The shot counter shows the shots left; `warn` lets it take its warning style.
     void SetShootBubbleNum(bool warn);
 
@@ -219,6 +230,8 @@ private:
     void OnShootLaunchBubble();
     void OnPurchaseContinue();
     void MakeSkills();
+    void ShowAchievementToast();
+    Engine::Routine DoRectAdapt();
     void UpdateScore();
     void OnCollectStar(Engine::Vec3 pos);
     void OnCollectAnimal(Engine::Vec3 pos);
@@ -245,6 +258,7 @@ private:
     Engine::WeakRef<GameSkillBtn> m_skills[kSkillCount];
     Engine::WeakRef<GameSettingWidget> m_setting;
     Engine::WeakRef<GameTopUI> m_topUI;
+    Engine::WeakRef<AchievementBoard> m_achievementBoard;
     int m_showScore = 0;
     float m_showPercent = 0.0f;
     Engine::WeakRef<Engine::GameObject> m_goalIcon;
@@ -256,6 +270,7 @@ private:
     Engine::WeakRef<Engine::GameObject> m_movingMask;
     Engine::WeakRef<Engine::GameObject> m_movingTip;
     bool m_initMoving = false;
+    bool m_initAdapt = false;
     float m_initBubbleContentPos = 0.0f;
     Engine::RoutineId m_initMoveRun{};
     Engine::RoutineId m_tipRun{};

@@ -225,7 +225,9 @@ TEST(GameFormEffects, AMatchBonusPopsUpOnTheEffectLayerAndGoes) {
         }
         EXPECT_EQ(popups, c.shown ? 1u : 0u);
         board.game().StepSeconds(2.0f);
-        EXPECT_TRUE(layer->children().empty()) << "the popup removes itself";
+        // Only the animals' pile, which lives there for good, is left.
+        EXPECT_EQ(layer->children(), std::vector<Engine::GameObject*>{board.form()->AnimalArea()})
+            << "the popup removes itself";
     }
 }
 

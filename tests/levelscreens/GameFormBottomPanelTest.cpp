@@ -12,8 +12,10 @@
 #include "levelscreens/GameForm.h"
 #include "levelscreens/GameSkillBtn.h"
 #include "levelscreens/LevelScreenEvents.h"
+#include "platform/core/Screen.h"
 #include "platform/framework/GameEvent.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "playerdata/UserData.h"
 #include "playerdata/UserDataManager.h"
 #include "services/ServiceEvents.h"
@@ -25,6 +27,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Korvani::Plinthra {
@@ -250,6 +253,79 @@ TEST(GameFormBottomPanel, TheCircleTheSwapArrowAndTheGlowTurnEachInItsOwnTimeFro
     // Past a full turn it starts again from zero.
     board.game().StepSeconds(GameBottomUI::kGlowTurn - 1.0f);
     EXPECT_NEAR(bottom.ReadyBubbleBg()->transform().localRotation, -359.0f / GameBottomUI::kGlowTurn, 2.0f);
+}
+
+// The world rectangle a node covers: left, bottom, right, top.
+struct Box {
+    float l = 0, b = 0, r = 0, t = 0;
+    [[nodiscard]] bool Overlaps(const Box& o) const { return l < o.r && o.l < r && b < o.t && o.b < t; }
+};
+
+Box BoxOf(const Engine::GameObject* node) {
+    const Engine::RectTransform* rect = Engine::RectOf(node);
+    if (rect == nullptr) {
+        ADD_FAILURE() << "no rectangle";
+        return {};
+    }
+    Engine::Vec3 c[4];
+    rect->GetWorldCorners(c);
+    return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)};
+}
+
+TEST(GameFormBottomPanel, TheShotCounterLiesClearOfTheSkillGridTheSlotsAndTheSwapButton) {
+    BoardHarness board;
+    LevelData level = BoardHarness::Fixture(kPair, {2, 3, 2, 3, 2}, "Pet", 5, 20);
+    level.Skill = {1, 1, 1, 1};
+    level.SkillChargeNum = {5, 5, 5, 5};
+    ASSERT_TRUE(board.ready() && board.EnterBoard(level) && board.Settle());
+    GameForm& form = *board.form();
+    GameBottomUI& bottom = *form.BottomUI();
+    ASSERT_TRUE(Shown(bottom.Counter()));
+    const Box counter = BoxOf(bottom.Counter());
+    const Box screen = BoxOf(form.gameObject());
+    EXPECT_TRUE(counter.l >= screen.l && counter.r <= screen.r && counter.b >= screen.b) << "on the screen";
+    std::vector<std::pair<std::string, const Engine::GameObject*>> others;
+    for (int i = 0; i < GameForm::kSkillCount; ++i) {
+        ASSERT_TRUE(form.SkillBtn(i) != nullptr && Shown(form.SkillBtn(i)->gameObject()));
+        others.emplace_back("skill " + std::to_string(i), form.SkillBtn(i)->gameObject());
+    }
+    for (int i = 0; i < 4; ++i) {
+        others.emplace_back("slot " + std::to_string(i), form.Slot(i));
+    }
+    others.emplace_back("swap", bottom.SwitchButton());
+    for (const auto& [name, node] : others) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(counter.Overlaps(BoxOf(node)));
+    }
+}
+
+TEST(GameFormBottomPanel, TheBoosterBandReachesBelowTheSafeAreaAFrameAfterTheFirstOpening) {
+    struct Case {
+        const char* name;
+        float inset; // screen pixels left out of the safe area at the top and at the bottom
+    };
+    const Case cases[] = {{"a screen that is safe everywhere", 0.0f}, {"a screen with a notch and a bar", 40.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardHarness board;
+        ASSERT_TRUE(board.ready());
+        const auto w = static_cast<float>(Engine::Screen::width());
+        const auto h = static_cast<float>(Engine::Screen::height());
+        Engine::Screen::SetSafeArea({0.0f, c.inset, w, h - 2.0f * c.inset});
+        ASSERT_TRUE(board.EnterBoard(BoardHarness::Fixture(kPair, {2, 3, 2, 3, 2}, "Pet", 5, 20)) && board.Settle());
+        GameForm& form = *board.form();
+        EXPECT_TRUE(form.InitAdapt());
+        const float formHeight = Engine::RectOf(form.gameObject())->size().y;
+        const float safeHeight = Engine::RectOf(form.gameObject()->FindChild("SafeArea"))->size().y;
+        const float band = Engine::RectOf(form.BottomUI()->BoosterNode())->size().y;
+        if (c.inset > 0.0f) {
+            ASSERT_LT(safeHeight, formHeight) << "the safe area fits itself to the screen's";
+            EXPECT_NEAR(band, (formHeight - safeHeight) / 2.0f + GameBottomUI::kBoosterBandHeight, 0.01f);
+        } else {
+            EXPECT_FLOAT_EQ(safeHeight, formHeight);
+            EXPECT_FLOAT_EQ(band, 150.0f) << "the template's band is kept";
+        }
+    }
 }
 
 } // namespace

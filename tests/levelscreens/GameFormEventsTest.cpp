@@ -68,7 +68,8 @@ std::string Counter(const GameBottomUI& bottom) {
 int EffectsNamed(const GameForm& form, const std::string& name) {
     int n = 0;
     for (const Engine::GameObject* child : form.EffectLayer()->children()) {
-        n += !child->isDestroying() && (name.empty() || child->name() == name) ? 1 : 0;
+        // The animals' pile lives on the effect layer for good; it is no effect.
+        n += child != form.AnimalArea() && !child->isDestroying() && (name.empty() || child->name() == name) ? 1 : 0;
     }
     return n;
 }

@@ -8,11 +8,18 @@
 #include "frame/GameEntry.h"
 #include "frame/Global.h"
 #include "frame/UIFormId.h"
+#include "frame/datatable/AssetUtility.h"
+#include "frame/datatable/DRAchievement.h"
+#include "frame/datatable/DataTableExtension.h"
 #include "levelscreens/GameForm.h"
 #include "levelscreens/GameSettingWidget.h"
 #include "levelscreens/GameSkillBtn.h"
 #include "levelscreens/GameTopUI.h"
 #include "levelscreens/LevelScreenEvents.h"
+#include "map/AchievementBoard.h"
+#include "map/AchievementManager.h"
+#include "platform/framework/DataTable.h"
+#include "platform/framework/DataTableEvents.h"
 #include "platform/framework/GameEvent.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Canvas.h"
@@ -24,7 +31,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Korvani::Plinthra {
@@ -239,6 +248,61 @@ TEST(GameFormSettings, TheArchsQuitButtonOpensTheQuitDialogAndTheCatcherBehindIt
     TapAt(board, setting.SettingButton());
     EXPECT_FALSE(Shown(setting.Arch()));
     board.logic().Teaching = false;
+}
+
+template <class Row> bool LoadTable(BoardHarness& board, const char* name) {
+    auto* tables = GameEntry::DataTable;
+    if (const auto* table = tables->GetDataTable<Row>(); table != nullptr && table->Count() > 0) {
+        return true;
+    }
+    bool done = false;
+    Framework::EventSubscriptions loads;
+    loads.On<Framework::LoadDataTableSuccessEventArgs>([&](void*, auto&) { done = true; });
+    loads.On<Framework::LoadDataTableFailureEventArgs>([&](void*, auto&) { done = true; });
+    DataTableExtension::LoadDataTable(tables, name, AssetUtility::GetDataTableAsset(name, true), &board);
+    return board.game().StepUntil([&] { return done; }, 120) && tables->GetDataTable<Row>() != nullptr;
+}
+
+TEST(GameFormAchievementToast, EachSetUpTeasesTheNearestAchievementTheLevelCanStillPush) {
+    struct Case {
+        const char* name;
+        // Group and its counter. The groups' first targets: 2 stars 10, 3 levels 5, 4 bubbles 200, 5 skills 5,
+        // 6 animals 20, 8 login days 30.
+        std::vector<std::pair<int, std::int64_t>> progress;
+        int shown; // the group on the toast, 0 for none
+    };
+    const std::vector<Case> cases = {
+        {"nothing near", {{4, 100}, {5, 3}}, 0},        {"bubbles at four fifths", {{4, 160}}, 4},
+        {"the nearest of two", {{4, 160}, {6, 18}}, 6}, {"levels and logins are never teased", {{3, 4}, {8, 25}}, 0},
+        {"stars two short of ten", {{2, 8}}, 2},        {"a done one is the map's", {{4, 200}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardHarness board;
+        ASSERT_TRUE(board.ready() && LoadTable<DRAchievement>(board, "Achievement"));
+        AchievementManager* manager = AchievementManager::Instance();
+        manager->Init();
+        for (const auto& [group, count] : c.progress) {
+            const AchievementManager::Entry data = manager->GetCurrentDataByGroup(group);
+            ASSERT_NE(data, nullptr) << group;
+            data->progress = count;
+        }
+        ASSERT_TRUE(board.EnterBoard(BoardHarness::Fixture(kPair, {2, 3, 2, 3, 2}, "Pet", 5, 20)));
+        AchievementBoard* toast = board.form()->AchievementToast();
+        ASSERT_NE(toast, nullptr);
+        board.game().StepSeconds(GameForm::kToastDelay + 0.5f);
+        if (c.shown == 0) {
+            EXPECT_FALSE(toast->IsShow());
+            EXPECT_FALSE(Shown(toast->gameObject()));
+            continue;
+        }
+        ASSERT_TRUE(toast->IsShow() && Shown(toast->gameObject()));
+        EXPECT_EQ(toast->item()->data()->config.Group(), c.shown);
+        EXPECT_FALSE(toast->item()->data()->show) << "a tease does not count as the announcement";
+        EXPECT_NEAR(Engine::RectOf(toast->gameObject())->anchoredPosition().y, 0.0f, 0.5f) << "slid down";
+        board.game().StepSeconds(3.0f);
+        EXPECT_FALSE(toast->IsShow()) << "and gone again";
+    }
 }
 
 } // namespace

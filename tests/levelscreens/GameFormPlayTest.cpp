@@ -78,6 +78,11 @@ int ChildCount(const Engine::GameObject* o) {
     return n;
 }
 
+// What flies on the effect layer, without the animals' pile that stays there.
+int EffectCount(const GameForm& form) {
+    return ChildCount(form.EffectLayer()) - (form.AnimalArea() != nullptr ? 1 : 0);
+}
+
 TEST(GameFormShot, TheShotSpendsAShotAndMovesTheQueueUpWhileRefusingCellsItCannotLandIn) {
     BoardHarness board;
     ASSERT_TRUE(Enter(board, BoardHarness::Fixture(kPair, {2, 3, 2, 3, 2}, "Pet", 5, 5)));
@@ -239,8 +244,8 @@ TEST(GameFormGoals, StarsCountOnArrivalInAStarLevelAndAnimalsAtOnceInAPetLevel) 
         const bool star = std::string(c.mode) == "Star" || c.fireStar;
         if (star) {
             EXPECT_EQ(logic.GoalNum(), 0) << "nothing counts while the stars fly";
-            EXPECT_GT(ChildCount(form->EffectLayer()), 0) << "a star is flying";
-            ASSERT_TRUE(board.game().StepUntil([&] { return ChildCount(form->EffectLayer()) == 0; }, 300));
+            EXPECT_GT(EffectCount(*form), 0) << "a star is flying";
+            ASSERT_TRUE(board.game().StepUntil([&] { return EffectCount(*form) == 0; }, 300));
             board.game().Step(2);
         } else {
             ASSERT_EQ(ChildCount(form->AnimalArea()), 1) << "the figure drops to the animal area";

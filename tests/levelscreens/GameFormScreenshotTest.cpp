@@ -1,10 +1,11 @@
 // Pictures of the level screen for a look by eye beside the level mock-up: at the start of a level, mid-level
-// with the combo banner out, and at the win banner.
+// with the combo banner out, with every skill button beside the counter, and at the win banner.
 #include "board/BoardEvents.h"
 #include "board/GameLogic.h"
 #include "board/LevelData.h"
 #include "levelscreens/GameBottomUI.h"
 #include "levelscreens/GameForm.h"
+#include "levelscreens/GameSkillBtn.h"
 #include "platform/framework/GameEvent.h"
 #include "support/BoardHarness.h"
 
@@ -36,6 +37,17 @@ TEST(GameFormScreenshot, TheLevelAtItsStartMidLevelWithAComboAndAtTheWinBanner) 
              b.game().StepSeconds(1.0f);
          },
          [](const GameForm& f) { return f.BottomUI()->ComboBanner()->activeInHierarchy(); }},
+        {"screenshots/level_skills.png",
+         [](BoardHarness& b) {
+             // Every skill and the counter at once: the bottom panel at its fullest.
+             LevelData level = b.logic().GetLevelData();
+             level.Skill = {1, 1, 1, 1};
+             level.SkillChargeNum = {5, 5, 5, 5};
+             ASSERT_TRUE(b.EnterBoard(level) && b.Settle());
+             b.logic().FillSkill(1);
+             b.game().StepSeconds(1.0f);
+         },
+         [](const GameForm& f) { return f.SkillBtn(3)->gameObject()->activeInHierarchy(); }},
         {"screenshots/level_win.png",
          [](BoardHarness& b) {
              // The last pair: matching it clears the board and wins.
