@@ -39,7 +39,9 @@
 #include "playerdata/PlayerDataEvents.h"
 #include "playerdata/UserData.h"
 #include "playerdata/UserDataManager.h"
+#include "services/ServiceEvents.h"
 #include "services/ads/GameAdManager.h"
+#include "services/social/KVFacebookHelper.h"
 
 #include <algorithm>
 #include <charconv>
@@ -139,8 +141,7 @@ void MainForm::OnInit(const std::any& userData) {
     _lotteryBtn = refs->Child<Engine::Button>("SafeArea/down/LotteryBtn");
     _lotteryNum = refs->Child<Engine::Label>("SafeArea/down/LotteryBtn/Num");
     if (Engine::GameObject* panel = refs->Child("SafeArea/SidePanel")) {
-        _sidePanel = panel->GetComponent<SidePanel>() != nullptr ? panel->GetComponent<SidePanel>()
-                                                                 : panel->AddComponent<SidePanel>();
+        _sidePanel = SidePanel::Create(panel);
     }
     if (Engine::GameObject* safeArea = refs->Child("SafeArea")) {
         _achievementBoard = AchievementBoard::Create(safeArea);
@@ -378,7 +379,7 @@ void MainForm::OnOpen(const std::any& userData) {
     FormBase::OnOpen(userData);
     Refresh();
     if (SidePanel* panel = _sidePanel.Get()) {
-        panel->SetOpen(false);
+        panel->OnOpen();
     }
     m_subscriptions.On<MainFormRefreshUserPosEventArgs>(
         [this](void*, MainFormRefreshUserPosEventArgs&) { RefreshUserPos(); });
@@ -391,6 +392,7 @@ void MainForm::OnOpen(const std::any& userData) {
         [this](void*, MainFormRefreshAchievementEventArgs&) { RefreshAchievement(); });
     m_subscriptions.On<MainFormRefreshEventArgs>([this](void*, MainFormRefreshEventArgs&) { FullRefresh(); });
     m_subscriptions.On<AccountRefreshEventArgs>([this](void*, AccountRefreshEventArgs&) { RefreshUserNode(); });
+    m_subscriptions.On<GetMyFBDataEventArgs>([this](void*, GetMyFBDataEventArgs&) { RefreshUserNode(); });
     m_subscriptions.On<MainFormSetLevelActivityEventArgs>([this](void*, MainFormSetLevelActivityEventArgs& e) {
         // A section's buttons follow the section's own active state.
         if (Engine::RectTransform* content = _mapContent.Get()) {
@@ -399,10 +401,14 @@ void MainForm::OnOpen(const std::any& userData) {
     });
     // Start-up and the way back from a level both raise the scene-change screen; the map takes it down.
     UIExtension::CloseUIForm(GameEntry::UI, UIFormId::LoadSceneForm);
+    RefreshUserNode();
 }
 
 void MainForm::OnClose(bool isShutdown, const std::any& userData) {
     FormBase::OnClose(isShutdown, userData);
+    if (SidePanel* panel = _sidePanel.Get()) {
+        panel->OnClose();
+    }
     m_subscriptions.Clear();
 }
 
@@ -732,8 +738,21 @@ void MainForm::RefreshAchievement() {
 }
 
 void MainForm::RefreshUserNode() {
-    if (Engine::Image* head = _userHeadImg.Get()) {
-        (void)head->SetSpriteByKey("dtgk_touxiang");
+    Engine::Image* head = _userHeadImg.Get();
+    if (head == nullptr) {
+        return;
+    }
+    // The default head stays until the player's picture has arrived, and comes back when it cannot be had.
+    (void)head->SetSpriteByKey(kDefaultHead);
+    KVFacebookHelper* facebook = KVFacebookHelper::Instance();
+    if (facebook == nullptr) {
+        return;
+    }
+    const auto& me = facebook->MyData();
+    const auto name = me.find("name");
+    const auto picture = me.find("picture");
+    if (name != me.end() && picture != me.end()) {
+        facebook->GetPictureFromUrl(head, picture->second, kDefaultHead);
     }
 }
 

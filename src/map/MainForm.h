@@ -37,6 +37,7 @@ public:
     static constexpr float kEnterDelay = 0.2f;
     static constexpr float kBobHeight = 10.0f;
     static constexpr float kBobTime = 1.0f;
+    static constexpr const char* kDefaultHead = "dtgk_touxiang";
 
     // A table position "N_x_y": the map section and the place inside it. Numbers read the same in every
     // locale; none for a text that is not three such parts.
@@ -68,6 +69,7 @@ public:
     [[nodiscard]] const std::map<int, Engine::WeakRef<LevelBtn>>& LevelButtons() const noexcept { return _levelBtns; }
     [[nodiscard]] Engine::GameObject* Lock(int id) const;
     [[nodiscard]] Engine::GameObject* UserNode() const noexcept { return _userNode.Get(); }
+    [[nodiscard]] Engine::Image* UserHead() const noexcept { return _userHeadImg.Get(); }
     [[nodiscard]] Engine::GameObject* UnlockEffect() const noexcept { return _userUnlockNode.Get(); }
     [[nodiscard]] Engine::ScrollView* ScrollView() const noexcept { return _scrollView.Get(); }
     [[nodiscard]] Engine::Label* LifeNumLabel() const noexcept { return _lifeNumLabel.Get(); }
