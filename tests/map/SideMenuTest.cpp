@@ -6,6 +6,7 @@
 
 #include "frame/GameSettings.h"
 #include "map/AchievementManager.h"
+#include "map/LevelBtn.h"
 #include "map/MainForm.h"
 #include "map/SettingPanel.h"
 #include "map/SideMenuButton.h"
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -243,7 +245,8 @@ protected:
         auto& s = *social->script();
         s.nextLogin = {.loggedIn = true, .userId = "9001", .accessToken = "tok"};
         s.Reply(kMe, User("9001", "Mia", picture));
-        s.Reply(kFriends, R"({"data":[)" + User("101", "Ann", "") + "," + User("102", "Bob", "") + "]}");
+        s.Reply(kFriends, R"({"data":[)" + User("101", "Ann", server->BaseUrl() + "/pic/me.png") + "," +
+                              User("102", "Bob", "") + "," + User("103", "Cy", "") + "]}");
         s.Reply(KVFacebookHelper::kRequestsPath, R"({"data":[)" + Request("101", "5001", "SendLife") + "," +
                                                      Request("102", "5002", "SendLife") + "," +
                                                      Request("101", "5003", "AskLife") + "]}");
@@ -308,6 +311,44 @@ TEST_F(SideMenuOnline, TheMessageBadgeFollowsTheFriendsRequestsFromLoginToTakenT
     Facebook()->LogOutFacebook();
     ASSERT_TRUE(Settle([&] { return !Shown(side->MessageNum()); }));
     EXPECT_EQ(SpriteKey(Map()->UserHead()), MainForm::kDefaultHead);
+}
+
+TEST_F(SideMenuOnline, FriendsHeadsStandAtTheirLevelsButtonsUntilLogout) {
+    Script("");
+    server->SetFriendLevel("101", 3);
+    server->SetFriendLevel("102", 2);
+    server->SetFriendLevel("103", 999); // past the last level: on the last button
+    Facebook()->LoginWithFacebook();
+    ASSERT_TRUE(Settle([] { return Map()->FriendHeads().size() == 3; })) << Map()->FriendHeads().size();
+    struct Case {
+        const char* id;
+        int level;
+    };
+    const int last = Map()->LevelButtons().rbegin()->first;
+    for (const Case& c : {Case{"101", 3}, Case{"102", 2}, Case{"103", last}}) {
+        SCOPED_TRACE(c.id);
+        Engine::GameObject* head = Map()->FriendHeads().at(c.id).Get();
+        ASSERT_NE(head, nullptr);
+        const Engine::GameObject* button = Map()->Button(c.level)->gameObject();
+        EXPECT_EQ(head->parent(), button->parent());
+        EXPECT_LT(std::abs(head->transform().localPosition.y - button->transform().localPosition.y), 60.0f);
+        EXPECT_LT(std::abs(head->transform().localPosition.x - button->transform().localPosition.x), 60.0f);
+    }
+    // Ann's picture arrives; Bob has none and keeps the default head.
+    auto headImage = [](const char* id) {
+        return Map()->FriendHeads().at(id).Get()->FindChild("Head")->GetComponent<Engine::Image>();
+    };
+    ASSERT_TRUE(Settle([&] { return SpriteKey(headImage("101")).find("/pic/me.png") != std::string::npos; }));
+    EXPECT_EQ(SpriteKey(headImage("102")), KVFacebookHelper::kDefaultHead);
+    for (int i = 0; i < 20 && !OnTop("MainForm"); ++i) {
+        h->PressKey(Engine::Key::Back);
+        h->StepSeconds(0.5f);
+    }
+    h->StepSeconds(1.0f);
+    EXPECT_TRUE(h->runtime().SaveScreenshot("map-friend-heads.png"));
+
+    Facebook()->LogOutFacebook();
+    ASSERT_TRUE(Settle([] { return Map()->FriendHeads().empty(); }));
 }
 
 TEST_F(SideMenuOnline, APictureThatCannotBeHadLeavesTheDefaultHeadOnTheMarker) {

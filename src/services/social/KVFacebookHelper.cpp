@@ -486,6 +486,9 @@ void KVFacebookHelper::StoreFriendsLevel(const std::string& reply) {
     if (parsed.malformed) {
         DebugUtils::Log(DebugType::NetWork, "Retrieve data failed.\nan entry without its level");
     }
+    if (stored > 0) {
+        Fire<FriendsLevelEventArgs>(this);
+    }
 }
 
 void KVFacebookHelper::SortFriendData(const std::function<void(const SortedFriends&)>& callback) {
