@@ -86,14 +86,14 @@ SidePanel* SidePanel::Create(Engine::GameObject* parent) {
     auto parsed = asset ? Engine::Template::Parse(asset->text(), kTemplate) : nullptr;
     Engine::GameObject* object = parsed ? parsed->Instantiate(parent) : nullptr;
     SidePanel* panel = object != nullptr ? object->GetComponent<SidePanel>() : nullptr;
-    if (panel == nullptr) {
+    auto* refs = object != nullptr ? object->GetComponent<Engine::TemplateInstance>() : nullptr;
+    if (panel == nullptr || refs == nullptr) {
         DebugUtils::LogError(DebugType::UI, "no side menu template \"SidePanel\"");
         if (object != nullptr) {
             Engine::GameObject::Destroy(object);
         }
         return nullptr;
     }
-    auto* refs = object->GetComponent<Engine::TemplateInstance>();
     panel->aniNode = refs->Reference<Engine::RectTransform>("aniNode");
     panel->closeBtn = refs->Reference<Engine::Button>("closeBtn");
     panel->title = refs->Reference<Engine::Label>("title");
@@ -106,7 +106,6 @@ SidePanel* SidePanel::Create(Engine::GameObject* parent) {
     panel->messageNumText = refs->Reference<Engine::Label>("messageNumText");
     panel->achievementNum = refs->Reference("achievementNum");
     panel->achievementNumText = refs->Reference<Engine::Label>("achievementNumText");
-    panel->m_bound = true;
     if (Engine::RectTransform* ani = panel->aniNode.Get()) {
         panel->aniW = ani->size().x;
     }

@@ -103,7 +103,6 @@ private:
     Engine::WeakRef<SideMenuButton> currentBtn;
     Engine::WeakRef<Engine::GameObject> currentPanel;
     bool isOn = false;
-    bool m_bound = false;
     float aniW = 0;
 };
 

@@ -165,7 +165,15 @@ TEST_F(SideMenu, TabsOpenSwitchAndCloseByTapsAndTheBackKeyClosesBeforeQuitting) 
         }
         if (step.tab == SidePanel::Settings) {
             EXPECT_TRUE(h->runtime().SaveScreenshot("side-menu-settings.png"));
-            EXPECT_TRUE(Shown(side->SettingList()->gameObject()));
+            // The embedded settings answer taps as the dialog did.
+            SettingPanel* settings = side->SettingList();
+            ASSERT_TRUE(Shown(settings->gameObject()));
+            const bool music = UserDataManager::Instance()->GetUserData()->MusicOn();
+            ASSERT_TRUE(TapWhereShown(*h, settings->musicBtn()->gameObject()));
+            h->StepSeconds(0.6f);
+            EXPECT_EQ(UserDataManager::Instance()->GetUserData()->MusicOn(), !music);
+            EXPECT_EQ(Shown(settings->musicOff()), music);
+            EXPECT_TRUE(side->IsOn()) << "a tap inside the panel keeps it out";
         }
         if (step.tab == SidePanel::Achievements) {
             EXPECT_TRUE(h->runtime().SaveScreenshot("side-menu-achievements.png"));
