@@ -48,6 +48,8 @@
 #include "map/QuitForm.h"
 #include "map/RateForm.h"
 #include "map/SettingPanel.h"
+#include "map/SideMenuButton.h"
+#include "map/SidePanel.h"
 #include "map/StoryForm.h"
 #include "map/SuperStreakForm.h"
 #include "map/SuperStreakFormState.h"
@@ -147,6 +149,8 @@ void RegisterComponents() {
     RegisterPlain<FriendProfile>("FriendProfile");
     RegisterPlain<LevelBtn>("LevelBtn");
     RegisterPlain<StartBoosterTray>("StartBoosterTray");
+    RegisterPlain<SidePanel>("SidePanel");
+    SideMenuButton::RegisterTemplateType("SideMenuButton");
 }
 
 void RegisterStates() {

@@ -39,7 +39,9 @@
 #include "playerdata/PlayerDataEvents.h"
 #include "playerdata/UserData.h"
 #include "playerdata/UserDataManager.h"
+#include "services/ServiceEvents.h"
 #include "services/ads/GameAdManager.h"
+#include "services/social/KVFacebookHelper.h"
 
 #include <algorithm>
 #include <charconv>
@@ -53,6 +55,7 @@ namespace {
 constexpr const char* kLevelItemTemplate = "ui/map/LevelItem.json";
 constexpr const char* kLockItemTemplate = "ui/map/LockItem.json";
 constexpr const char* kPathDotTemplate = "ui/map/PathDot.json";
+constexpr const char* kFriendHeadTemplate = "ui/map/FriendHead.json";
 constexpr int kDotsBetweenLevels = 3;
 
 std::shared_ptr<UserData> Save() {
@@ -139,8 +142,7 @@ void MainForm::OnInit(const std::any& userData) {
     _lotteryBtn = refs->Child<Engine::Button>("SafeArea/down/LotteryBtn");
     _lotteryNum = refs->Child<Engine::Label>("SafeArea/down/LotteryBtn/Num");
     if (Engine::GameObject* panel = refs->Child("SafeArea/SidePanel")) {
-        _sidePanel = panel->GetComponent<SidePanel>() != nullptr ? panel->GetComponent<SidePanel>()
-                                                                 : panel->AddComponent<SidePanel>();
+        _sidePanel = SidePanel::Create(panel);
     }
     if (Engine::GameObject* safeArea = refs->Child("SafeArea")) {
         _achievementBoard = AchievementBoard::Create(safeArea);
@@ -153,6 +155,7 @@ void MainForm::OnInit(const std::any& userData) {
     _userUnlockNode = refs->Child("UserNode/lv_open");
     _levelItem = Engine::Template::Load(kLevelItemTemplate);
     _lockItem = Engine::Template::Load(kLockItemTemplate);
+    _friendHeadItem = Engine::Template::Load(kFriendHeadTemplate);
     if (!_levelItem || !_lockItem) {
         DebugUtils::LogError(DebugType::UI, "MainForm: the level or lock template is missing");
     }
@@ -378,7 +381,7 @@ void MainForm::OnOpen(const std::any& userData) {
     FormBase::OnOpen(userData);
     Refresh();
     if (SidePanel* panel = _sidePanel.Get()) {
-        panel->SetOpen(false);
+        panel->OnOpen();
     }
     m_subscriptions.On<MainFormRefreshUserPosEventArgs>(
         [this](void*, MainFormRefreshUserPosEventArgs&) { RefreshUserPos(); });
@@ -391,6 +394,9 @@ void MainForm::OnOpen(const std::any& userData) {
         [this](void*, MainFormRefreshAchievementEventArgs&) { RefreshAchievement(); });
     m_subscriptions.On<MainFormRefreshEventArgs>([this](void*, MainFormRefreshEventArgs&) { FullRefresh(); });
     m_subscriptions.On<AccountRefreshEventArgs>([this](void*, AccountRefreshEventArgs&) { RefreshUserNode(); });
+    m_subscriptions.On<GetMyFBDataEventArgs>([this](void*, GetMyFBDataEventArgs&) { RefreshUserNode(); });
+    m_subscriptions.On<FriendsLevelEventArgs>([this](void*, FriendsLevelEventArgs&) { RefreshFriendHeads(); });
+    m_subscriptions.On<AccountRefreshEventArgs>([this](void*, AccountRefreshEventArgs&) { RefreshFriendHeads(); });
     m_subscriptions.On<MainFormSetLevelActivityEventArgs>([this](void*, MainFormSetLevelActivityEventArgs& e) {
         // A section's buttons follow the section's own active state.
         if (Engine::RectTransform* content = _mapContent.Get()) {
@@ -399,10 +405,15 @@ void MainForm::OnOpen(const std::any& userData) {
     });
     // Start-up and the way back from a level both raise the scene-change screen; the map takes it down.
     UIExtension::CloseUIForm(GameEntry::UI, UIFormId::LoadSceneForm);
+    RefreshUserNode();
+    RefreshFriendHeads();
 }
 
 void MainForm::OnClose(bool isShutdown, const std::any& userData) {
     FormBase::OnClose(isShutdown, userData);
+    if (SidePanel* panel = _sidePanel.Get()) {
+        panel->OnClose();
+    }
     m_subscriptions.Clear();
 }
 
@@ -732,8 +743,74 @@ void MainForm::RefreshAchievement() {
 }
 
 void MainForm::RefreshUserNode() {
-    if (Engine::Image* head = _userHeadImg.Get()) {
-        (void)head->SetSpriteByKey("dtgk_touxiang");
+    Engine::Image* head = _userHeadImg.Get();
+    if (head == nullptr) {
+        return;
+    }
+    // The default head stays until the player's picture has arrived, and comes back when it cannot be had.
+    (void)head->SetSpriteByKey(kDefaultHead);
+    KVFacebookHelper* facebook = KVFacebookHelper::Instance();
+    if (facebook == nullptr) {
+        return;
+    }
+    const auto& me = facebook->MyData();
+    const auto name = me.find("name");
+    const auto picture = me.find("picture");
+    if (name != me.end() && picture != me.end()) {
+        facebook->GetPictureFromUrl(head, picture->second, kDefaultHead);
+    }
+}
+
+void MainForm::RefreshFriendHeads() {
+    for (auto& [id, node] : _friendHeads) {
+        if (Engine::GameObject* head = node.Get()) {
+            Engine::GameObject::Destroy(head);
+        }
+    }
+    _friendHeads.clear();
+    KVFacebookHelper* facebook = KVFacebookHelper::Instance();
+    if (facebook == nullptr || !facebook->IsFacebookLoggedIn() || !_friendHeadItem || _levelBtns.empty()) {
+        return;
+    }
+    std::map<int, int> shownAt;
+    for (const std::string& id : facebook->FriendsId()) {
+        const auto found = facebook->FriendsData().find(id);
+        if (found == facebook->FriendsData().end()) {
+            continue;
+        }
+        const auto level = found->second.find("level");
+        int value = 0;
+        if (level == found->second.end() ||
+            std::from_chars(level->second.data(), level->second.data() + level->second.size(), value).ec !=
+                std::errc{} ||
+            value < 1) {
+            continue;
+        }
+        LevelBtn* button = ButtonAtOrBelow(std::min(value, LastId()));
+        if (button == nullptr) {
+            continue;
+        }
+        // A few heads per level, side by side above the button's left edge; more would hide the map.
+        int& count = shownAt[button->Id()];
+        if (count >= kFriendHeadsPerLevel) {
+            continue;
+        }
+        Engine::GameObject* made = _friendHeadItem->Instantiate(button->gameObject()->parent());
+        if (made == nullptr) {
+            continue;
+        }
+        made->SetActive(true);
+        const Engine::Vec3 at = button->gameObject()->transform().localPosition;
+        made->transform().localPosition = {at.x - 40.0f + kFriendHeadStep * static_cast<float>(count), at.y + 34.0f, 0};
+        made->SetAsLastSibling();
+        ++count;
+        if (auto* refs = made->GetComponent<Engine::TemplateInstance>()) {
+            const auto picture = found->second.find("picture");
+            if (picture != found->second.end()) {
+                facebook->GetPictureFromUrl(refs->Reference<Engine::Image>("head"), picture->second);
+            }
+        }
+        _friendHeads[id] = made;
     }
 }
 

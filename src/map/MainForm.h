@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace Engine {
@@ -37,6 +38,10 @@ public:
     static constexpr float kEnterDelay = 0.2f;
     static constexpr float kBobHeight = 10.0f;
     static constexpr float kBobTime = 1.0f;
+    static constexpr const char* kDefaultHead = "dtgk_touxiang";
+    // Friends' heads shown beside one level's button, and how far apart they stand.
+    static constexpr int kFriendHeadsPerLevel = 3;
+    static constexpr float kFriendHeadStep = 18.0f;
 
     // A table position "N_x_y": the map section and the place inside it. Numbers read the same in every
     // locale; none for a text that is not three such parts.
@@ -68,6 +73,11 @@ public:
     [[nodiscard]] const std::map<int, Engine::WeakRef<LevelBtn>>& LevelButtons() const noexcept { return _levelBtns; }
     [[nodiscard]] Engine::GameObject* Lock(int id) const;
     [[nodiscard]] Engine::GameObject* UserNode() const noexcept { return _userNode.Get(); }
+    [[nodiscard]] Engine::Image* UserHead() const noexcept { return _userHeadImg.Get(); }
+    // The friends' heads on the map: friend id to the head's node, beside the button of the friend's level.
+    [[nodiscard]] const std::map<std::string, Engine::WeakRef<Engine::GameObject>>& FriendHeads() const noexcept {
+        return _friendHeads;
+    }
     [[nodiscard]] Engine::GameObject* UnlockEffect() const noexcept { return _userUnlockNode.Get(); }
     [[nodiscard]] Engine::ScrollView* ScrollView() const noexcept { return _scrollView.Get(); }
     [[nodiscard]] Engine::Label* LifeNumLabel() const noexcept { return _lifeNumLabel.Get(); }
@@ -106,12 +116,15 @@ private:
     void RefreshLotteryNum();
     void RefreshAchievement();
     void RefreshUserNode();
+    void RefreshFriendHeads();
     void FullRefresh();
     void RefreshUserPosGm();
     void Tick();
 
     std::shared_ptr<const Engine::Template> _levelItem;
     std::shared_ptr<const Engine::Template> _lockItem;
+    std::shared_ptr<const Engine::Template> _friendHeadItem;
+    std::map<std::string, Engine::WeakRef<Engine::GameObject>> _friendHeads;
     Engine::WeakRef<Engine::ScrollView> _scrollView;
     Engine::WeakRef<Engine::RectTransform> _mapContent;
     Engine::WeakRef<Engine::GameObject> _levelContent;

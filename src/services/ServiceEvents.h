@@ -61,6 +61,12 @@ public:
     void Clear() override {}
 };
 
+// The friends' levels arrived from the game server (the map shows their heads at those levels).
+class FriendsLevelEventArgs : public Framework::GameEventArgsOf<FriendsLevelEventArgs> {
+public:
+    void Clear() override {}
+};
+
 // The friend lists were refilled.
 class GetMyFriendDataEventArgs : public Framework::GameEventArgsOf<GetMyFriendDataEventArgs> {
 public:

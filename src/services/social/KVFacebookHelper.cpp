@@ -342,7 +342,7 @@ std::string KVFacebookHelper::GetPlayerHead(const std::string& id) const {
     return picture != found->second.end() ? picture->second : std::string();
 }
 
-void KVFacebookHelper::GetPictureFromUrl(Engine::Image* image, const std::string& url) {
+void KVFacebookHelper::GetPictureFromUrl(Engine::Image* image, const std::string& url, const char* fallback) {
     if (image == nullptr || url.empty()) {
         return;
     }
@@ -350,20 +350,21 @@ void KVFacebookHelper::GetPictureFromUrl(Engine::Image* image, const std::string
         image->sprite = std::move(cached);
         return;
     }
-    Engine::PictureCache::Fetch(url, [target = Engine::WeakRef<Engine::Image>(image)](Engine::SpritePtr sprite) {
-        if (!sprite) {
-            DebugUtils::LogError(DebugType::NetWork, "unable to complete ssl connection");
-        }
-        auto* shown = target.Get();
-        if (shown == nullptr) {
-            return;
-        }
-        if (sprite) {
-            shown->sprite = std::move(sprite);
-        } else {
-            (void)shown->SetSpriteByKey(kDefaultHead);
-        }
-    });
+    Engine::PictureCache::Fetch(url,
+                                [target = Engine::WeakRef<Engine::Image>(image), fallback](Engine::SpritePtr sprite) {
+                                    if (!sprite) {
+                                        DebugUtils::LogError(DebugType::NetWork, "unable to complete ssl connection");
+                                    }
+                                    auto* shown = target.Get();
+                                    if (shown == nullptr) {
+                                        return;
+                                    }
+                                    if (sprite) {
+                                        shown->sprite = std::move(sprite);
+                                    } else {
+                                        (void)shown->SetSpriteByKey(fallback);
+                                    }
+                                });
 }
 
 void KVFacebookHelper::Submit(Engine::HttpHandle& slot, std::string url, const char* what) {
@@ -484,6 +485,9 @@ void KVFacebookHelper::StoreFriendsLevel(const std::string& reply) {
                                             std::to_string(unknown) + " not a friend");
     if (parsed.malformed) {
         DebugUtils::Log(DebugType::NetWork, "Retrieve data failed.\nan entry without its level");
+    }
+    if (stored > 0) {
+        Fire<FriendsLevelEventArgs>(this);
     }
 }
 

@@ -74,7 +74,7 @@ public:
 
     // Shows the picture at `url` in `image` from the cache, or once downloaded; the default head when it
     // cannot be had. An empty address changes nothing.
-    void GetPictureFromUrl(Engine::Image* image, const std::string& url);
+    void GetPictureFromUrl(Engine::Image* image, const std::string& url, const char* fallback = kDefaultHead);
     // A friend's "name" / "picture", "" when unknown.
     [[nodiscard]] std::string GetPlayerName(const std::string& id) const;
     [[nodiscard]] std::string GetPlayerHead(const std::string& id) const;

@@ -1,0 +1,377 @@
+// The map's side menu through the real game loop: the tabs open, switch and close by taps, the back key
+// closes the panel before it asks to quit, and the badges follow their sources (the friends' life requests
+// of a scripted social network, achievements reaching their goals). The player's picture on the map
+// marker comes from the profile, with the default head when it cannot be had.
+#include "MapPlayer.h"
+
+#include "frame/GameSettings.h"
+#include "map/AchievementManager.h"
+#include "map/LevelBtn.h"
+#include "map/MainForm.h"
+#include "map/SettingPanel.h"
+#include "map/SideMenuButton.h"
+#include "map/SidePanel.h"
+#include "platform/art/ArtImage.h"
+#include "platform/art/ArtPng.h"
+#include "platform/net/Http.h"
+#include "platform/net/PictureCache.h"
+#include "platform/scene/GameObject.h"
+#include "platform/sdk/SdkServices.h"
+#include "platform/sdk/TestSocialSignIn.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "playerdata/PlayerDataEvents.h"
+#include "playerdata/UserData.h"
+#include "playerdata/UserDataManager.h"
+#include "services/social/KVFacebookHelper.h"
+#include "services/social/MessagePanel.h"
+#include "support/GameServerFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+using namespace Korvani::Plinthra;
+using namespace Plinthra::Test;
+
+namespace {
+
+constexpr const char* kMe = "me?fields=picture,name";
+constexpr const char* kFriends = "me/friends?fields=picture, name";
+
+std::string Png(int w, int h, std::uint32_t rgba) {
+    Engine::ArtImage image;
+    image.width = w;
+    image.height = h;
+    image.rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), rgba);
+    const auto file = GameHarness::MakeTempDir("plinthra-png") / "p.png";
+    EXPECT_TRUE(Engine::WritePng(image, file));
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string User(const std::string& id, const std::string& name, const std::string& picture) {
+    return R"({"id":")" + id + R"(","name":")" + name + R"(","picture":{"data":{"url":")" + picture + R"("}}})";
+}
+
+std::string Request(const char* from, const char* id, const char* data) {
+    return R"({"application":{"id":"test-app"},"from":{"id":")" + std::string(from) +
+           R"("},"to":{"id":"9001"},"id":")" + id + R"(","message":"","data":")" + data + "\"}";
+}
+
+std::string Text(const Engine::Label* label) {
+    return label != nullptr ? label->text : "(no label)";
+}
+
+std::string SpriteKey(const Engine::Image* image) {
+    return image != nullptr && image->sprite != nullptr ? image->sprite->key : std::string();
+}
+
+bool Shown(const Engine::GameObject* node) {
+    return node != nullptr && node->activeInHierarchy();
+}
+
+class SideMenu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        social = std::make_shared<Engine::TestSocialSignIn>();
+        Engine::SdkServices::SetSocial(social);
+        Engine::PictureCache::Clear();
+        HarnessOptions options;
+        options.render = true;
+        h = std::make_unique<GameHarness>(options);
+        ASSERT_TRUE(PlayFromTheLoginScreen(*h)) << ShownForms();
+        ASSERT_TRUE(ReadTheStory(*h)) << ShownForms();
+        h->StepSeconds(1.5f);
+        ASSERT_NE(Map(), nullptr);
+        side = Map()->sidePanel();
+        ASSERT_NE(side, nullptr);
+    }
+    void TearDown() override {
+        h.reset();
+        Engine::Http::Shutdown();
+        Engine::SdkServices::Reset();
+    }
+
+    void TapTab(SidePanel::Tab tab) {
+        SideMenuButton* button = side->MenuButton(tab);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(TapWhereShown(*h, button->gameObject())) << "tab " << tab << " is covered";
+        // The slide, and the press bounce that keeps the button from a second tap meanwhile.
+        h->StepSeconds(0.6f);
+    }
+    [[nodiscard]] float PanelX() const {
+        const auto* rect = side->AniNode()->GetComponent<Engine::RectTransform>();
+        return rect->anchoredPosition().x;
+    }
+    [[nodiscard]] std::string ActiveIcons() const {
+        std::string out;
+        for (int tab = 0; tab < 4; ++tab) {
+            const SideMenuButton* button = side->MenuButton(tab);
+            out += SpriteKey(button->Icon()).ends_with("_on") ? "1" : "0";
+        }
+        return out;
+    }
+    [[nodiscard]] static std::string Badge(const Engine::GameObject* badge, const Engine::Label* number) {
+        return Shown(badge) ? Text(number) : "hidden";
+    }
+
+    std::shared_ptr<Engine::TestSocialSignIn> social;
+    std::unique_ptr<GameHarness> h;
+    SidePanel* side = nullptr;
+};
+
+TEST_F(SideMenu, TabsOpenSwitchAndCloseByTapsAndTheBackKeyClosesBeforeQuitting) {
+    EXPECT_FALSE(side->IsOn());
+    EXPECT_EQ(PanelX(), side->AniW()) << "the panel rests off the screen";
+    EXPECT_GT(side->AniW(), 0.0f);
+    EXPECT_FALSE(Shown(side->CloseBtn()->gameObject()));
+
+    struct Step {
+        SidePanel::Tab tab;
+        const char* title;
+        const char* icons;
+        const char* emptyTip; // nullptr: the tab's own content shows
+        bool connect;
+    };
+    // Logged out: messages and friends show the empty block with the connect block.
+    const Step steps[] = {
+        {SidePanel::Achievements, "Achievements", "0010", nullptr, false},
+        {SidePanel::Settings, "Settings", "0001", nullptr, false},
+        {SidePanel::Messages, "Messages", "1000", "No new messages", true},
+        {SidePanel::Social, "Friends", "0100", "None of your friends has played yet. Invite them!", true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.title);
+        TapTab(step.tab);
+        EXPECT_TRUE(side->IsOn());
+        EXPECT_EQ(PanelX(), 0.0f) << "out, and a switch does not slide";
+        EXPECT_EQ(Text(side->Title()), step.title);
+        EXPECT_EQ(ActiveIcons(), step.icons);
+        EXPECT_TRUE(Shown(side->CloseBtn()->gameObject()));
+        EXPECT_EQ(Shown(side->EmptyPanel()), step.emptyTip != nullptr);
+        EXPECT_EQ(Shown(side->ConnectFacebook()), step.connect);
+        if (step.emptyTip != nullptr) {
+            EXPECT_EQ(Text(side->EmptyTip2()), step.emptyTip);
+        } else {
+            ASSERT_NE(side->CurrentPanel(), nullptr);
+            EXPECT_TRUE(Shown(side->CurrentPanel()));
+        }
+        if (step.tab == SidePanel::Settings) {
+            EXPECT_TRUE(h->runtime().SaveScreenshot("side-menu-settings.png"));
+            // The embedded settings answer taps as the dialog did.
+            SettingPanel* settings = side->SettingList();
+            ASSERT_TRUE(Shown(settings->gameObject()));
+            const bool music = UserDataManager::Instance()->GetUserData()->MusicOn();
+            ASSERT_TRUE(TapWhereShown(*h, settings->musicBtn()->gameObject()));
+            h->StepSeconds(0.6f);
+            EXPECT_EQ(UserDataManager::Instance()->GetUserData()->MusicOn(), !music);
+            EXPECT_EQ(Shown(settings->musicOff()), music);
+            EXPECT_TRUE(side->IsOn()) << "a tap inside the panel keeps it out";
+        }
+        if (step.tab == SidePanel::Achievements) {
+            EXPECT_TRUE(h->runtime().SaveScreenshot("side-menu-achievements.png"));
+        }
+    }
+    EXPECT_TRUE(h->runtime().SaveScreenshot("side-menu-friends-empty.png"));
+
+    // The active tab closes the panel.
+    TapTab(SidePanel::Social);
+    EXPECT_FALSE(side->IsOn());
+    EXPECT_EQ(PanelX(), side->AniW());
+    EXPECT_EQ(ActiveIcons(), "0000");
+    EXPECT_FALSE(Shown(side->EmptyPanel()));
+    EXPECT_FALSE(Shown(side->ConnectFacebook()));
+
+    // A tap beside the panel closes it too.
+    TapTab(SidePanel::Settings);
+    ASSERT_TRUE(side->IsOn());
+    h->Tap(40, 900);
+    h->StepSeconds(0.4f);
+    EXPECT_FALSE(side->IsOn());
+
+    // The back key: first the panel goes in, then the quit dialog.
+    TapTab(SidePanel::Achievements);
+    ASSERT_TRUE(side->IsOn());
+    h->PressKey(Engine::Key::Back);
+    h->StepSeconds(0.4f);
+    EXPECT_FALSE(side->IsOn());
+    EXPECT_TRUE(OnTop("MainForm")) << ShownForms();
+    h->PressKey(Engine::Key::Back);
+    ASSERT_TRUE(h->StepUntil([] { return OnTop("QuitForm"); }, 60)) << ShownForms();
+}
+
+TEST_F(SideMenu, AFullRefreshOfTheMapPutsTheOpenPanelAwayAtOnce) {
+    TapTab(SidePanel::Settings);
+    ASSERT_TRUE(side->IsOn());
+    Framework::Events()->Fire(nullptr, MainFormRefreshEventArgs::Acquire());
+    h->Step(2);
+    EXPECT_FALSE(side->IsOn());
+    EXPECT_EQ(PanelX(), side->AniW());
+    EXPECT_FALSE(Shown(side->SettingList()->gameObject()));
+}
+
+TEST_F(SideMenu, TheAchievementBadgeCountsAchievementsReadyToClaim) {
+    EXPECT_EQ(Badge(side->AchievementNum(), side->AchievementNumText()), "hidden");
+    AchievementManager* achievements = AchievementManager::Instance();
+    ASSERT_NE(achievements, nullptr);
+    // Stars and cleared levels far past their first goals.
+    achievements->UpdateProgress(2, 500);
+    achievements->UpdateProgress(3, 500);
+    ASSERT_TRUE(h->StepUntil([&] { return Shown(side->AchievementNum()); }, 60));
+    EXPECT_EQ(Text(side->AchievementNumText()), std::to_string(achievements->GetDownCount()));
+    EXPECT_GE(achievements->GetDownCount(), 2);
+}
+
+class SideMenuOnline : public SideMenu {
+protected:
+    void SetUp() override {
+        if (!server) {
+            server = std::make_unique<GameServerFixture>();
+            server->server().Get("/pic/me.png", [](const auto&) {
+                return Reply{200, Png(12, 12, 0xFF22AA22u), "image/png"};
+            });
+        }
+        server->Clear();
+        SideMenu::SetUp();
+        GameSettingsValues settings;
+        settings.gameServer = server->BaseUrl();
+        settings.caBundle = server->CaFile();
+        GameSettings::Set(settings);
+    }
+    void TearDown() override {
+        SideMenu::TearDown();
+        GameSettings::Reset();
+    }
+    void Script(const std::string& picture) {
+        auto& s = *social->script();
+        s.nextLogin = {.loggedIn = true, .userId = "9001", .accessToken = "tok"};
+        s.Reply(kMe, User("9001", "Mia", picture));
+        s.Reply(kFriends, R"({"data":[)" + User("101", "Ann", server->BaseUrl() + "/pic/me.png") + "," +
+                              User("102", "Bob", "") + "," + User("103", "Cy", "") + "]}");
+        s.Reply(KVFacebookHelper::kRequestsPath, R"({"data":[)" + Request("101", "5001", "SendLife") + "," +
+                                                     Request("102", "5002", "SendLife") + "," +
+                                                     Request("101", "5003", "AskLife") + "]}");
+        s.Reply("me/invitable_friends", R"({"data":[]})");
+    }
+    // Steps until `done` holds, giving the picture server's threads real time.
+    bool Settle(const std::function<bool()>& done, int ms = 5000) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            h->Step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    static KVFacebookHelper* Facebook() { return KVFacebookHelper::Instance(); }
+
+    static inline std::unique_ptr<GameServerFixture> server;
+};
+
+TEST_F(SideMenuOnline, TheMessageBadgeFollowsTheFriendsRequestsFromLoginToTakenToLogout) {
+    Script(server->BaseUrl() + "/pic/me.png");
+    EXPECT_EQ(SpriteKey(Map()->UserHead()), MainForm::kDefaultHead);
+    EXPECT_EQ(Badge(side->MessageNum(), side->MessageNumText()), "hidden");
+
+    // Logged out, the messages tab offers the connect button; a tap signs in through the connecting form.
+    TapTab(SidePanel::Messages);
+    ASSERT_TRUE(Shown(side->ConnectFacebook()));
+    ASSERT_TRUE(TapWhereShown(*h, side->ConnectBtn()->gameObject()));
+    ASSERT_TRUE(Settle([] { return Facebook()->SendLifeMessages().size() == 2; })) << ShownForms();
+    ASSERT_TRUE(h->StepUntil([&] { return Shown(side->MessageNum()); }, 60));
+    EXPECT_EQ(Text(side->MessageNumText()), "3") << "two lives sent and one asked for";
+
+    // The player's picture replaces the default head on the marker.
+    ASSERT_TRUE(Settle([] { return SpriteKey(Map()->UserHead()).find("/pic/me.png") != std::string::npos; }));
+
+    // The login's dialogs put away, the tab lists the requests; taking a life takes one off the badge.
+    for (int i = 0; i < 20 && !OnTop("MainForm"); ++i) {
+        h->PressKey(Engine::Key::Back);
+        h->StepSeconds(0.5f);
+    }
+    ASSERT_TRUE(OnTop("MainForm")) << ShownForms();
+    if (!side->IsOn() || side->CurrentBtn() == nullptr || side->CurrentBtn()->BtnType() != SidePanel::Messages) {
+        if (side->IsOn()) {
+            side->Close(false);
+        }
+        TapTab(SidePanel::Messages);
+    }
+    ASSERT_TRUE(Shown(side->MessageList()->gameObject()));
+    EXPECT_FALSE(Shown(side->EmptyPanel()));
+    auto rows = side->MessageList()->Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(h->runtime().SaveScreenshot("side-menu-messages.png"));
+    UserDataManager::Instance()->GetUserData()->Life(3);
+    ASSERT_TRUE(TapWhereShown(*h, rows[0]->button()->gameObject()));
+    ASSERT_TRUE(h->StepUntil([&] { return Text(side->MessageNumText()) == "2"; }, 60));
+    EXPECT_EQ(UserDataManager::Instance()->GetUserData()->Life(), 4);
+
+    // Logged out, the badge goes whatever the lists held, and the marker shows the default head again.
+    Facebook()->LogOutFacebook();
+    ASSERT_TRUE(Settle([&] { return !Shown(side->MessageNum()); }));
+    EXPECT_EQ(SpriteKey(Map()->UserHead()), MainForm::kDefaultHead);
+}
+
+TEST_F(SideMenuOnline, FriendsHeadsStandAtTheirLevelsButtonsUntilLogout) {
+    Script("");
+    server->SetFriendLevel("101", 3);
+    server->SetFriendLevel("102", 2);
+    server->SetFriendLevel("103", 999); // past the last level: on the last button
+    Facebook()->LoginWithFacebook();
+    ASSERT_TRUE(Settle([] { return Map()->FriendHeads().size() == 3; })) << Map()->FriendHeads().size();
+    struct Case {
+        const char* id;
+        int level;
+    };
+    const int last = Map()->LevelButtons().rbegin()->first;
+    for (const Case& c : {Case{"101", 3}, Case{"102", 2}, Case{"103", last}}) {
+        SCOPED_TRACE(c.id);
+        Engine::GameObject* head = Map()->FriendHeads().at(c.id).Get();
+        ASSERT_NE(head, nullptr);
+        const Engine::GameObject* button = Map()->Button(c.level)->gameObject();
+        EXPECT_EQ(head->parent(), button->parent());
+        EXPECT_LT(std::abs(head->transform().localPosition.y - button->transform().localPosition.y), 60.0f);
+        EXPECT_LT(std::abs(head->transform().localPosition.x - button->transform().localPosition.x), 60.0f);
+    }
+    // Ann's picture arrives; Bob has none and keeps the default head.
+    auto headImage = [](const char* id) {
+        return Map()->FriendHeads().at(id).Get()->FindChild("Head")->GetComponent<Engine::Image>();
+    };
+    ASSERT_TRUE(Settle([&] { return SpriteKey(headImage("101")).find("/pic/me.png") != std::string::npos; }));
+    EXPECT_EQ(SpriteKey(headImage("102")), KVFacebookHelper::kDefaultHead);
+    for (int i = 0; i < 20 && !OnTop("MainForm"); ++i) {
+        h->PressKey(Engine::Key::Back);
+        h->StepSeconds(0.5f);
+    }
+    h->StepSeconds(1.0f);
+    EXPECT_TRUE(h->runtime().SaveScreenshot("map-friend-heads.png"));
+
+    Facebook()->LogOutFacebook();
+    ASSERT_TRUE(Settle([] { return Map()->FriendHeads().empty(); }));
+}
+
+TEST_F(SideMenuOnline, APictureThatCannotBeHadLeavesTheDefaultHeadOnTheMarker) {
+    for (const std::string& picture : {server->BaseUrl() + "/pic/none.png", std::string("http://127.0.0.1:9/me.png")}) {
+        SCOPED_TRACE(picture);
+        Script(picture);
+        Facebook()->LoginWithFacebook();
+        ASSERT_TRUE(Settle([] { return Facebook()->MyData().contains("picture"); }));
+        // Time for the fetch to fail.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+        (void)Settle([&] { return std::chrono::steady_clock::now() > until; });
+        EXPECT_EQ(SpriteKey(Map()->UserHead()), MainForm::kDefaultHead);
+        Facebook()->LogOutFacebook();
+        ASSERT_TRUE(Settle([] { return Facebook()->MyData().empty(); }));
+    }
+}
+
+} // namespace
