@@ -127,6 +127,10 @@ public:
     void UpdateVaryBubbleColor();
     // Both of the above over one listing of the board's bubbles, taken before either changes anything.
     void UpdateVaryAndSpecialBubbles();
+    // The bubbles those passes change, rows from the top and cells from the left: the colour-changing ones
+    // and the smoke, switch, mask, hidden and cannon bubbles. No pass changes a bubble's kind, so the others
+    // need not be listed.
+    [[nodiscard]] std::vector<Bubble*> VaryAndSpecialBubbles() const;
     // A colour of 1..ColorNum other than `current`; `current` itself when the level has no other colour.
     [[nodiscard]] int GetOtherRandomColor(int current) const;
     // Serial id of the looping fuse sound, -1 when none plays.
@@ -317,7 +321,8 @@ private:
     // The board's bubbles in one flat array, row by row, 12 to a row, taken for a search that changes no cell:
     // a search asks for every neighbour of every bubble, and a full lookup each time costs far more. The cells
     // are kept too (no cell is destroyed before the frame ends), and a copy of each bubble's passed mark, so
-    // the drop search reads a bubble only once, when it reaches it.
+    // the drop search reads a bubble only once, when it reaches it. Each bubble's colour, kind and live mark
+    // are copied with it (they sit together in the bubble), so the searches never reach into a bubble again.
     class BoardSnapshot {
     public:
         explicit BoardSnapshot(const GameLogic& logic);
@@ -342,6 +347,19 @@ private:
         void MarkPassed(int row, int col) noexcept {
             m_passed[static_cast<std::size_t>(row * Config::GAME_MAX_COL + col)] = 1;
         }
+        // The copies taken with the bubble at a place inside the snapshot's rows.
+        [[nodiscard]] bool PassedAt(int row, int col) const noexcept {
+            return m_passed[static_cast<std::size_t>(row * Config::GAME_MAX_COL + col)] != 0;
+        }
+        [[nodiscard]] int ColorAt(int row, int col) const noexcept {
+            return m_colors[static_cast<std::size_t>(row * Config::GAME_MAX_COL + col)];
+        }
+        [[nodiscard]] BubbleKind KindAt(int row, int col) const noexcept {
+            return m_kinds[static_cast<std::size_t>(row * Config::GAME_MAX_COL + col)];
+        }
+        [[nodiscard]] bool AliveAt(int row, int col) const noexcept {
+            return m_alive[static_cast<std::size_t>(row * Config::GAME_MAX_COL + col)] != 0;
+        }
         template <class F> void ForEach(F&& f) const {
             for (Bubble* b : m_cells) {
                 if (b != nullptr) {
@@ -355,10 +373,14 @@ private:
         std::vector<Bubble*> m_cells;
         std::vector<Cell*> m_places;
         std::vector<std::uint8_t> m_passed;
+        std::vector<int> m_colors;
+        std::vector<BubbleKind> m_kinds;
+        std::vector<std::uint8_t> m_alive;
     };
     void FindConnectedBubbles(BoardSnapshot& board, int row, int col);
     void UpdateVaryBubbleColorIn(const std::vector<Engine::WeakRef<Bubble>>& bubbles);
     void UpdateSpecialBubblesIn(const std::vector<Engine::WeakRef<Bubble>>& bubbles);
+    void UpdateVaryAndSpecialBubblesIn(const std::vector<Bubble*>& bubbles);
     void OpenForm(UIFormId id);
     void CloseForm(UIFormId id);
     // The six neighbours in hit order (left-up, right-up, right-down, left-down, left, right), each once.

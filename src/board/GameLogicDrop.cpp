@@ -12,6 +12,7 @@
 #include <algorithm>
 
 namespace Korvani::Plinthra {
+using GameLogicShared::ChangesEveryTurn;
 using GameLogicShared::PlaySound;
 namespace BT = BubbleTypes;
 
@@ -25,6 +26,10 @@ void GameLogic::FindConnectedBubbles(int row, int col) {
 void GameLogic::FindConnectedBubbles(BoardSnapshot& board, int row, int col) {
     std::vector<GridPos> stack;
     stack.reserve(64);
+    // The bubbles' own marks are set after the walk, in one run of independent writes: nothing reads them
+    // meanwhile, and a write into each bubble on the way stalls the walk.
+    std::vector<Bubble*> marked;
+    marked.reserve(64);
     stack.push_back({row, col});
     while (!stack.empty()) {
         const GridPos p = stack.back();
@@ -34,15 +39,17 @@ void GameLogic::FindConnectedBubbles(BoardSnapshot& board, int row, int col) {
             continue;
         }
         board.MarkPassed(p.row, p.col);
-        if (b->Color() >= 1 && b->Color() <= Config::BUBBLE_COLOR) {
-            m_colors.AddBoardColor(b->Color());
+        const int color = board.ColorAt(p.row, p.col);
+        if (color >= 1 && color <= Config::BUBBLE_COLOR) {
+            m_colors.AddBoardColor(color);
         }
-        if (b->Kind() == BubbleKind::Cloud || b->Kind() == BubbleKind::ColorCloud) {
+        const BubbleKind kind = board.KindAt(p.row, p.col);
+        if (kind == BubbleKind::Cloud || kind == BubbleKind::ColorCloud) {
             AddToSet(_passedCloudBubble, b);
         } else {
             ++_findConnectedBubbleNum;
         }
-        b->Passed(true);
+        marked.push_back(b);
         const int c2 = IsWideRow(p.row) ? p.col : p.col + 1;
         // Pushed in reverse so the search visits them in the order below-left, below-right, left, right, up.
         // A place already passed or empty would be skipped when taken, so it is never pushed.
@@ -53,6 +60,9 @@ void GameLogic::FindConnectedBubbles(BoardSnapshot& board, int row, int col) {
                 stack.push_back(next);
             }
         }
+    }
+    for (Bubble* b : marked) {
+        b->Passed(true);
     }
 }
 
@@ -100,19 +110,38 @@ void GameLogic::DropUnconnectedBubbles() {
         cloudBubble->Delete();
     }
     m_colors.ClearSet();
+    // With no cloud cut off, nothing changed since the snapshot but the passed marks it holds as well.
+    const bool unchanged = d.empty() && board.Rows() == static_cast<int>(_bubbleInfo.size());
+    bool dropped = false;
     for (int r = 0; r < static_cast<int>(_bubbleInfo.size()); ++r) {
         for (int c = 0; c < Config::GAME_MAX_COL; ++c) {
-            // The snapshot's cells are still the board's: only bubbles left their cells since it was taken.
-            Cell* cell = r < board.Rows() ? board.CellAt(r, c) : GetCell(r, c);
-            Bubble* b = cell != nullptr ? cell->GetBubble() : nullptr;
+            Bubble* b = nullptr;
+            // A drop or removal may touch others, so from the first one on the board is read afresh.
+            if (unchanged && !dropped) {
+                b = board.At(r, c);
+                if (b != nullptr && (!board.AliveAt(r, c) || board.PassedAt(r, c))) {
+                    const int color = board.ColorAt(r, c);
+                    if (color >= 1 && color <= Config::BUBBLE_COLOR) {
+                        m_colors.AddBoardColor(color);
+                    }
+                    continue;
+                }
+            } else {
+                // The snapshot's cells are still the board's: only bubbles left their cells since it was taken.
+                Cell* cell = r < board.Rows() ? board.CellAt(r, c) : GetCell(r, c);
+                b = cell != nullptr ? cell->GetBubble() : nullptr;
+                if (b != nullptr && (!b->Alive() || b->Passed())) {
+                    if (b->Color() >= 1 && b->Color() <= Config::BUBBLE_COLOR) {
+                        m_colors.AddBoardColor(b->Color());
+                    }
+                    continue;
+                }
+            }
             if (b == nullptr) {
                 continue;
             }
-            if (!b->Alive() || b->Passed()) {
-                if (b->Color() >= 1 && b->Color() <= Config::BUBBLE_COLOR) {
-                    m_colors.AddBoardColor(b->Color());
-                }
-            } else if (b->HideStatus() == BT::StatusOff) {
+            dropped = true;
+            if (b->HideStatus() == BT::StatusOff) {
                 DropBubble(b);
             } else {
                 DirectRemove(b, "");
@@ -120,7 +149,20 @@ void GameLogic::DropUnconnectedBubbles() {
         }
     }
     m_turn.ClearRemovals();
-    UpdateVaryAndSpecialBubbles();
+    if (unchanged && !dropped) {
+        // The board is still the snapshot's, so its copies list the bubbles the turn changes.
+        std::vector<Bubble*> changing;
+        for (int r = 0; r < board.Rows(); ++r) {
+            for (int c = 0; c < Config::GAME_MAX_COL; ++c) {
+                if (board.At(r, c) != nullptr && ChangesEveryTurn(board.KindAt(r, c))) {
+                    changing.push_back(board.At(r, c));
+                }
+            }
+        }
+        UpdateVaryAndSpecialBubblesIn(changing);
+    } else {
+        UpdateVaryAndSpecialBubbles();
+    }
     UpdateShootBubbleColor();
     AddCombo();
     CheckGameWin();

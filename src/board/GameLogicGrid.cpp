@@ -219,7 +219,8 @@ void GameLogic::CreateNewLine() {
 GameLogic::BoardSnapshot::BoardSnapshot(const GameLogic& logic)
     : m_rows(static_cast<int>(logic._bubbleInfo.size())),
       m_cells(static_cast<std::size_t>(m_rows * Config::GAME_MAX_COL), nullptr), m_places(m_cells.size(), nullptr),
-      m_passed(m_cells.size(), 0) {
+      m_passed(m_cells.size(), 0), m_colors(m_cells.size(), 0), m_kinds(m_cells.size(), BubbleKind::Unknown),
+      m_alive(m_cells.size(), 0) {
     for (int r = 0; r < m_rows; ++r) {
         for (int c = 0; c < Config::GAME_MAX_COL; ++c) {
             const auto i = static_cast<std::size_t>(r * Config::GAME_MAX_COL + c);
@@ -227,7 +228,12 @@ GameLogic::BoardSnapshot::BoardSnapshot(const GameLogic& logic)
             Bubble* bubble = cell != nullptr ? cell->GetBubble() : nullptr;
             m_places[i] = cell;
             m_cells[i] = bubble;
-            m_passed[i] = bubble != nullptr && bubble->Passed() ? 1 : 0;
+            if (bubble != nullptr) {
+                m_passed[i] = bubble->Passed() ? 1 : 0;
+                m_colors[i] = bubble->Color();
+                m_kinds[i] = bubble->Kind();
+                m_alive[i] = bubble->Alive() ? 1 : 0;
+            }
         }
     }
 }

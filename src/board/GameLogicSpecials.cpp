@@ -4,6 +4,7 @@
 #include "board/BubbleTypes.h"
 #include "board/Cell.h"
 #include "board/GameLogic.h"
+#include "board/GameLogicShared.h"
 #include "frame/Config.h"
 #include "frame/GameEntry.h"
 #include "frame/SoundExtension.h"
@@ -15,6 +16,7 @@
 
 namespace Korvani::Plinthra {
 namespace BT = BubbleTypes;
+using GameLogicShared::ChangesEveryTurn;
 
 namespace {
 
@@ -26,22 +28,12 @@ int PlaySound(UISoundId id, bool loop = false) {
 constexpr std::array<Neighbour, 6> kCannonAims{Neighbour::Left,  Neighbour::LeftDown, Neighbour::RightDown,
                                                Neighbour::Right, Neighbour::RightUp,  Neighbour::LeftUp};
 
-// The bubbles on the board, rows from the top and cells from the left, taken before anything changes: a
-// cannon may add a row below the board while the walk over them is still under way.
-std::vector<Engine::WeakRef<Bubble>> BoardBubbles(const GameLogic& logic) {
-    std::vector<Engine::WeakRef<Bubble>> list;
-    const int rows = static_cast<int>(logic.BubbleInfo().size());
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < Config::GAME_MAX_COL; ++c) {
-            if (Bubble* b = logic.GetBubble(r, c)) {
-                list.emplace_back(b);
-            }
-        }
-    }
-    return list;
-}
-
 using BubbleList = std::vector<Engine::WeakRef<Bubble>>;
+
+// Held weakly: a bubble may be gone by the time the walk reaches it.
+BubbleList Held(const std::vector<Bubble*>& bubbles) {
+    return BubbleList(bubbles.begin(), bubbles.end());
+}
 
 bool IsSpecialKind(BubbleKind kind) {
     return kind == BubbleKind::Smoke || kind == BubbleKind::Switch || kind == BubbleKind::Mask ||
@@ -50,19 +42,38 @@ bool IsSpecialKind(BubbleKind kind) {
 
 } // namespace
 
+std::vector<Bubble*> GameLogic::VaryAndSpecialBubbles() const {
+    // Taken before anything changes: a cannon may add a row below the board while the walk is under way.
+    std::vector<Bubble*> list;
+    const int rows = static_cast<int>(_bubbleInfo.size());
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < Config::GAME_MAX_COL; ++c) {
+            Bubble* b = GetBubble(r, c);
+            if (b != nullptr && ChangesEveryTurn(b->Kind())) {
+                list.push_back(b);
+            }
+        }
+    }
+    return list;
+}
+
 void GameLogic::UpdateSpecialBubbles() {
-    UpdateSpecialBubblesIn(BoardBubbles(*this));
+    UpdateSpecialBubblesIn(Held(VaryAndSpecialBubbles()));
 }
 
 void GameLogic::UpdateVaryBubbleColor() {
-    UpdateVaryBubbleColorIn(BoardBubbles(*this));
+    UpdateVaryBubbleColorIn(Held(VaryAndSpecialBubbles()));
 }
 
 void GameLogic::UpdateVaryAndSpecialBubbles() {
+    UpdateVaryAndSpecialBubblesIn(VaryAndSpecialBubbles());
+}
+
+void GameLogic::UpdateVaryAndSpecialBubblesIn(const std::vector<Bubble*>& bubbles) {
     // A colour change moves no bubble, so one listing serves both.
-    const BubbleList bubbles = BoardBubbles(*this);
-    UpdateVaryBubbleColorIn(bubbles);
-    UpdateSpecialBubblesIn(bubbles);
+    const BubbleList held = Held(bubbles);
+    UpdateVaryBubbleColorIn(held);
+    UpdateSpecialBubblesIn(held);
 }
 
 void GameLogic::UpdateSpecialBubblesIn(const std::vector<Engine::WeakRef<Bubble>>& bubbles) {

@@ -3,9 +3,11 @@
 // landing next to it or to a pop beside it, and two boards that must not hang or break the turn: a cannon
 // that grows the board during the walk over the specials, and colour-changing bubbles with one colour.
 #include "board/Bubble.h"
+#include "board/BubbleTypes.h"
 #include "board/GameLogic.h"
 #include "board/LevelData.h"
 #include "forms/MaskForm.h"
+#include "frame/Config.h"
 #include "frame/GameEntry.h"
 #include "platform/framework/SoundComponent.h"
 #include "platform/ui/CanvasGroup.h"
@@ -389,6 +391,42 @@ TEST(SpecialHit, AGiftInALevelWithSkillsCanOpenIntoAChargeSkillBubbleOfOne) {
         }
     }
     EXPECT_TRUE(charged);
+}
+
+// The end of a turn walks only the bubbles that change by themselves. On every shipped level, at the start
+// and after two turns' changes, that listing must hold exactly the board's bubbles of those kinds, in board
+// order, as a walk over every bubble would meet them.
+TEST(SpecialTurn, TheTurnsListingHoldsEveryChangingBubbleOfEveryShippedLevel) {
+    BoardHarness board;
+    ASSERT_TRUE(board.ready());
+    GameLogic& logic = board.logic();
+    const std::set<BubbleKind> changing = {BubbleKind::Vary, BubbleKind::Smoke, BubbleKind::Switch,
+                                           BubbleKind::Mask, BubbleKind::Hide,  BubbleKind::Cannon};
+    auto everyChanging = [&logic, &changing] {
+        std::vector<Bubble*> all;
+        for (int r = 0; r < static_cast<int>(logic.BubbleInfo().size()); ++r) {
+            for (int c = 0; c < Config::GAME_MAX_COL; ++c) {
+                Bubble* b = logic.GetBubble(r, c);
+                if (b != nullptr && changing.contains(b->Kind())) {
+                    all.push_back(b);
+                }
+            }
+        }
+        return all;
+    };
+    int levelsWithSpecials = 0;
+    for (int level = 1; level <= 120; ++level) {
+        ASSERT_TRUE(board.EnterLevel(level)) << "level " << level;
+        const std::vector<Bubble*> atStart = everyChanging();
+        levelsWithSpecials += atStart.empty() ? 0 : 1;
+        for (int turn = 0; turn < 3; ++turn) {
+            EXPECT_EQ(logic.VaryAndSpecialBubbles(), everyChanging()) << "level " << level << ", turn " << turn;
+            logic.UpdateVaryAndSpecialBubbles();
+            board.game().StepSeconds(0.5f);
+        }
+    }
+    // Most shipped levels have some; a listing that misses them all must not pass unnoticed.
+    EXPECT_GT(levelsWithSpecials, 20);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Engine::GameObject;
@@ -315,6 +316,96 @@ TEST(Scene, BehavioursSwitchedOnLateUpdateInCreationOrder) {
     h.Step();
     EXPECT_EQ(g_frameCalls, (std::vector<std::string>{"A.Update", "B.Update", "C.Update", "D.Update", "E.Update",
                                                       "A.LateUpdate", "B.LateUpdate", "D.LateUpdate", "E.LateUpdate"}));
+}
+
+namespace {
+// Records its update and switches the objects it was given on or off in it, once.
+class Toggler : public Engine::Behaviour {
+public:
+    std::vector<std::pair<Engine::WeakRef<GameObject>, bool>> switches;
+    void Update() override {
+        g_frameCalls.push_back(gameObject()->name() + ".Update");
+        for (auto& [ref, on] : switches) {
+            if (GameObject* o = ref.Get()) {
+                o->SetActive(on);
+            }
+        }
+        switches.clear();
+    }
+};
+// Switches its target on in its Start.
+class StartSwitcher : public Engine::Behaviour {
+public:
+    Engine::WeakRef<GameObject> target;
+    void Start() override {
+        g_frameCalls.push_back(gameObject()->name() + ".Start");
+        if (GameObject* t = target.Get()) {
+            t->SetActive(true);
+        }
+    }
+};
+} // namespace
+
+// Behaviours that ran and were switched off come back in creation order, whether switched on between frames
+// in another order or by another behaviour's update: one whose place in the pass is still to come runs in
+// it, one whose place has passed runs from the next pass on. Behaviours switched on before their first frame
+// start in creation order too, also one that another's Start switches on.
+TEST(Scene, BehavioursSwitchedOffAndOnKeepCreationOrder) {
+    g_frameCalls.clear();
+    GameHarness h(EmptyWorld());
+    auto* a = GameObject::Create("A")->AddComponent<Toggler>();
+    auto* b = GameObject::Create("B");
+    b->AddComponent<FrameRecorder>();
+    auto* c = GameObject::Create("C");
+    c->AddComponent<FrameRecorder>();
+    auto* d = GameObject::Create("D")->AddComponent<Toggler>();
+    auto* e = GameObject::Create("E");
+    e->AddComponent<FrameRecorder>();
+    h.Step();
+    for (GameObject* o : {b, c, e}) {
+        o->SetActive(false);
+    }
+    h.Step();
+    g_frameCalls.clear();
+    e->SetActive(true);
+    b->SetActive(true);
+    h.Step();
+    EXPECT_EQ(g_frameCalls, (std::vector<std::string>{"A.Update", "B.Update", "D.Update", "E.Update", "B.LateUpdate",
+                                                      "E.LateUpdate"}));
+    g_frameCalls.clear();
+    a->switches = {{c, true}};
+    d->switches = {{b, false}};
+    h.Step();
+    EXPECT_EQ(g_frameCalls, (std::vector<std::string>{"A.Update", "B.Update", "C.Update", "D.Update", "E.Update",
+                                                      "C.LateUpdate", "E.LateUpdate"}));
+    g_frameCalls.clear();
+    d->switches = {{b, true}};
+    h.Step();
+    EXPECT_EQ(g_frameCalls, (std::vector<std::string>{"A.Update", "C.Update", "D.Update", "E.Update", "B.LateUpdate",
+                                                      "C.LateUpdate", "E.LateUpdate"}));
+    g_frameCalls.clear();
+    h.Step();
+    EXPECT_EQ(g_frameCalls.front(), "A.Update");
+    EXPECT_EQ(g_frameCalls[1], "B.Update");
+
+    auto* f = GameObject::Create("F");
+    auto* switcher = f->AddComponent<StartSwitcher>();
+    auto* g = GameObject::Create("G");
+    g->AddComponent<StartOnly>();
+    auto* k = GameObject::Create("H");
+    k->AddComponent<StartOnly>();
+    for (GameObject* o : {f, g, k}) {
+        o->SetActive(false);
+    }
+    switcher->target = g;
+    h.Step();
+    g_frameCalls.clear();
+    k->SetActive(true);
+    f->SetActive(true);
+    h.Step();
+    ASSERT_GE(g_frameCalls.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(g_frameCalls.begin(), g_frameCalls.begin() + 3),
+              (std::vector<std::string>{"F.Start", "G.Start", "H.Start"}));
 }
 
 // Destroying many objects at once, siblings and whole subtrees, leaves the others whole and in order.

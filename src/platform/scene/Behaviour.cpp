@@ -1,6 +1,7 @@
 #include "platform/scene/Behaviour.h"
 
 #include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
 
 namespace Engine {
 
@@ -21,12 +22,17 @@ void Behaviour::SetEnabled(bool enabled) {
         return;
     }
     if (enabled && !m_enabledCalled) {
-        m_enabledCalled = true;
+        MarkEnabledCalled(true);
         OnEnable();
     } else if (!enabled && m_enabledCalled) {
-        m_enabledCalled = false;
+        MarkEnabledCalled(false);
         OnDisable();
     }
+}
+
+void Behaviour::MarkEnabledCalled(bool called) {
+    m_enabledCalled = called;
+    World::Get().SwitchedOnOrOff(this, called);
 }
 
 } // namespace Engine

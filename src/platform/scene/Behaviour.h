@@ -58,6 +58,8 @@ private:
     static constexpr std::uint8_t kEmptyFixedUpdate = 2;
     static constexpr std::uint8_t kEmptyLateUpdate = 4;
     static constexpr std::uint32_t kNoSlot = 0xffffffffu;
+    // Records that OnEnable has run (or OnDisable): the world lists only behaviours that are on.
+    void MarkEnabledCalled(bool called);
     // Positions in the world's lists (all, not started, fixed step, update, late update), and the place in
     // the order of registration, which the per-frame lists keep.
     std::uint32_t m_slots[5] = {kNoSlot, kNoSlot, kNoSlot, kNoSlot, kNoSlot};
@@ -67,6 +69,7 @@ private:
     bool m_awoken = false;
     bool m_enabledCalled = false;
     bool m_started = false;
+    bool m_joining = false; // waits to rejoin the per-frame lists
 };
 
 } // namespace Engine

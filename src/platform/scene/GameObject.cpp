@@ -100,11 +100,11 @@ void GameObject::PropagateActivation(bool becameActive) {
                 b->Awake();
             }
             if (b->m_enabled && !b->m_enabledCalled && activeInHierarchy()) {
-                b->m_enabledCalled = true;
+                b->MarkEnabledCalled(true);
                 b->OnEnable();
             }
         } else if (b->m_enabledCalled) {
-            b->m_enabledCalled = false;
+            b->MarkEnabledCalled(false);
             b->OnDisable();
         }
     }
@@ -220,7 +220,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
             Log::Write(LogLevel::Exception, "Engine", "Awake of " + m_name + " threw: " + ex.what());
         }
         if (!b->isDestroying() && b->m_enabled && !b->m_enabledCalled && !isDestroying()) {
-            b->m_enabledCalled = true;
+            b->MarkEnabledCalled(true);
             b->OnEnable();
         }
     }

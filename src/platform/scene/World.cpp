@@ -53,9 +53,57 @@ GameObject* World::Adopt(std::unique_ptr<GameObject> object) {
 
 void World::RegisterBehaviour(Behaviour* behaviour) {
     behaviour->m_order = m_nextOrder++;
-    for (const List k : {kAll, kUnstarted}) {
-        behaviour->m_slots[k] = static_cast<std::uint32_t>(m_lists[k].size());
-        m_lists[k].push_back(behaviour);
+    behaviour->m_slots[kAll] = static_cast<std::uint32_t>(m_lists[kAll].size());
+    m_lists[kAll].push_back(behaviour);
+}
+
+std::uint8_t World::EmptyFlagOf(List list) {
+    return list == kFixed    ? Behaviour::kEmptyFixedUpdate
+           : list == kUpdate ? Behaviour::kEmptyUpdate
+                             : Behaviour::kEmptyLateUpdate;
+}
+
+bool World::ByOrder(const Behaviour* a, const Behaviour* b) {
+    return a->m_order < b->m_order;
+}
+
+void World::SwitchedOnOrOff(Behaviour* behaviour, bool on) {
+    if (m_clearing) {
+        return;
+    }
+    if (!on) {
+        for (const List k : {kUnstarted, kFixed, kUpdate, kLate}) {
+            Unlist(behaviour, k);
+        }
+        return;
+    }
+    if (behaviour->m_started) {
+        if (!behaviour->m_joining) {
+            behaviour->m_joining = true;
+            m_justStarted.push_back(behaviour);
+        }
+        return;
+    }
+    if (behaviour->m_slots[kUnstarted] != Behaviour::kNoSlot) {
+        return;
+    }
+    if (behaviour->m_order < m_unstartedLastOrder) {
+        ++m_unstartedOutOfOrder;
+    }
+    m_unstartedLastOrder = std::max(m_unstartedLastOrder, behaviour->m_order);
+    behaviour->m_slots[kUnstarted] = static_cast<std::uint32_t>(m_lists[kUnstarted].size());
+    m_lists[kUnstarted].push_back(behaviour);
+}
+
+void World::SortUnstarted(std::size_t from) {
+    auto& list = m_lists[kUnstarted];
+    const auto first = list.begin() + static_cast<std::ptrdiff_t>(from);
+    const auto kept = std::remove(first, list.end(), nullptr);
+    m_listHoles[kUnstarted] -= static_cast<std::size_t>(list.end() - kept);
+    list.erase(kept, list.end());
+    std::sort(first, list.end(), ByOrder);
+    for (std::size_t i = from; i < list.size(); ++i) {
+        list[i]->m_slots[kUnstarted] = static_cast<std::uint32_t>(i);
     }
 }
 
@@ -63,29 +111,47 @@ void World::ListStarted() {
     if (m_justStarted.empty()) {
         return;
     }
-    std::sort(m_justStarted.begin(), m_justStarted.end(),
-              [](const Behaviour* a, const Behaviour* b) { return a->m_order < b->m_order; });
+    std::sort(m_justStarted.begin(), m_justStarted.end(), ByOrder);
+    m_justStarted.erase(std::unique(m_justStarted.begin(), m_justStarted.end()), m_justStarted.end());
+    // Which lists each one joins, decided before the merges move the slots: only a behaviour still on, into
+    // a list it is not in and whose call it has.
+    std::vector<std::uint8_t> joins(m_justStarted.size(), 0);
+    for (std::size_t i = 0; i < m_justStarted.size(); ++i) {
+        Behaviour* b = m_justStarted[i];
+        b->m_joining = false;
+        if (b->isDestroying() || !b->m_enabledCalled) {
+            continue;
+        }
+        for (const List k : {kFixed, kUpdate, kLate}) {
+            if (b->m_slots[k] == Behaviour::kNoSlot && (b->m_emptyCalls & EmptyFlagOf(k)) == 0) {
+                joins[i] |= EmptyFlagOf(k);
+            }
+        }
+    }
     for (const List k : {kFixed, kUpdate, kLate}) {
         // A merge of two lists in registration order, closing the holes on the way.
         std::vector<Behaviour*> merged;
         merged.reserve(m_lists[k].size() - m_listHoles[k] + m_justStarted.size());
-        auto next = m_justStarted.begin();
+        std::size_t next = 0;
         auto take = [&merged, k](Behaviour* b) {
             b->m_slots[k] = static_cast<std::uint32_t>(merged.size());
             merged.push_back(b);
+        };
+        auto takeJoining = [&](std::uint64_t below) {
+            for (; next < m_justStarted.size() && m_justStarted[next]->m_order < below; ++next) {
+                if ((joins[next] & EmptyFlagOf(k)) != 0) {
+                    take(m_justStarted[next]);
+                }
+            }
         };
         for (Behaviour* b : m_lists[k]) {
             if (b == nullptr) {
                 continue;
             }
-            for (; next != m_justStarted.end() && (*next)->m_order < b->m_order; ++next) {
-                take(*next);
-            }
+            takeJoining(b->m_order);
             take(b);
         }
-        for (; next != m_justStarted.end(); ++next) {
-            take(*next);
-        }
+        takeJoining(m_nextOrder);
         m_lists[k] = std::move(merged);
         m_listHoles[k] = 0;
     }
@@ -141,12 +207,16 @@ std::vector<GameObject*> World::Roots() const {
 }
 
 template <class F> void World::ForEachLive(List list, std::uint8_t emptyFlag, F&& f) {
-    // Behaviours added during the pass wait for the next one: they have not started yet.
+    // Behaviours added during the pass wait for the next one: they have not started yet. A started one
+    // switched back on during the pass joins at once, so it is called in this pass when its place is still
+    // to come.
     auto& behaviours = m_lists[list];
+    const bool perFrame = list != kAll;
     const std::size_t count = behaviours.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < (perFrame ? behaviours.size() : count);) {
         Behaviour* b = behaviours[i];
         if (b == nullptr || b->isDestroying() || !b->m_started || !b->isActiveAndEnabled()) {
+            ++i;
             continue;
         }
         f(b);
@@ -154,18 +224,42 @@ template <class F> void World::ForEachLive(List list, std::uint8_t emptyFlag, F&
         if ((b->m_emptyCalls & emptyFlag) != 0) {
             Unlist(b, list);
         }
+        if (perFrame && !m_justStarted.empty()) {
+            const std::uint64_t order = b->m_order;
+            ListStarted();
+            i = static_cast<std::size_t>(
+                std::upper_bound(behaviours.begin(), behaviours.end(), order,
+                                 [](std::uint64_t o, const Behaviour* other) { return o < other->m_order; }) -
+                behaviours.begin());
+            continue;
+        }
+        ++i;
     }
 }
 
 void World::RunStarts() {
-    // A Start may create objects whose Start must also run before their first update.
+    // A Start may create objects whose Start must also run before their first update. Each round starts, in
+    // registration order, the behaviours registered before it that are on when their turn comes.
     auto& unstarted = m_lists[kUnstarted];
-    for (int round = 0; round < 16; ++round) {
+    for (int round = 0; round < 16 && !unstarted.empty(); ++round) {
+        if (m_unstartedSortedAt != m_unstartedOutOfOrder) {
+            SortUnstarted(0);
+            m_unstartedSortedAt = m_unstartedOutOfOrder;
+        }
+        std::uint64_t sortedAt = m_unstartedOutOfOrder;
+        const std::uint64_t limit = m_nextOrder;
+        std::uint64_t reached = 0;
         bool any = false;
-        const std::size_t count = unstarted.size();
-        for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t i = 0; i < unstarted.size(); ++i) {
             Behaviour* b = unstarted[i];
-            if (b == nullptr || b->m_started || b->isDestroying() || !b->isActiveAndEnabled()) {
+            if (b == nullptr || b->m_order < reached) {
+                continue; // switched on behind the round's place: the next round takes it
+            }
+            if (b->m_order >= limit) {
+                break;
+            }
+            reached = b->m_order;
+            if (b->m_started || b->isDestroying() || !b->isActiveAndEnabled()) {
                 continue;
             }
             b->m_started = true;
@@ -173,10 +267,20 @@ void World::RunStarts() {
             m_justStarted.push_back(b);
             any = true;
             Guarded(b, "Start", [b] { b->Start(); });
+            if (sortedAt != m_unstartedOutOfOrder) {
+                // One switched on ahead of the round's place starts in this round, in its turn; the whole
+                // list is put in order again before the next round.
+                SortUnstarted(i + 1);
+                sortedAt = m_unstartedOutOfOrder;
+            }
         }
         if (!any) {
             break;
         }
+    }
+    if (unstarted.empty()) {
+        m_listHoles[kUnstarted] = 0;
+        m_unstartedLastOrder = 0;
     }
     ListStarted();
 }
@@ -392,6 +496,7 @@ void World::Clear() {
         m_listHoles[k] = 0;
     }
     m_justStarted.clear();
+    m_unstartedLastOrder = 0;
     m_pendingComponents.clear();
     m_pendingObjects.clear();
     m_activeScene = 0;

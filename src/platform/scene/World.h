@@ -69,6 +69,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class Behaviour;
     World() = default;
     GameObject* Adopt(std::unique_ptr<GameObject> object);
     void RegisterBehaviour(Behaviour* behaviour);
@@ -77,14 +78,22 @@ private:
     void DestroyNow(GameObject* object);
     void DestroyComponentNow(Component* component);
     void ApplyPendingLoad();
-    // The behaviour lists, each in registration order: all, not yet started, and the started ones with a
-    // fixed-step, update or late-update call of their own. A behaviour joins the last three when it starts,
-    // so one that never ran (switched off since it was made) costs no frame anything.
+    // The behaviour lists: all, the switched-on ones not yet started, and the started, switched-on ones with
+    // a fixed-step, update or late-update call of their own, each in registration order (the not-started one
+    // is put in order before each round of starts). A behaviour leaves all but the first when it is switched
+    // off and comes back when it is switched on, so one that is off costs no frame anything.
     enum List : std::size_t { kAll, kUnstarted, kFixed, kUpdate, kLate, kListCount };
     template <class F> void ForEachLive(List list, std::uint8_t emptyFlag, F&& f);
     void Unlist(Behaviour* behaviour, List list);
-    // Puts the behaviours started since the last call into the per-frame lists, in registration order.
+    // OnEnable has run (on) or OnDisable (off).
+    void SwitchedOnOrOff(Behaviour* behaviour, bool on);
+    // Puts the behaviours started or switched back on since the last call into the per-frame lists, in
+    // registration order.
     void ListStarted();
+    // Puts the not-started list from `from` on in registration order, closing its holes there.
+    void SortUnstarted(std::size_t from);
+    [[nodiscard]] static std::uint8_t EmptyFlagOf(List list);
+    [[nodiscard]] static bool ByOrder(const Behaviour* a, const Behaviour* b);
     // Closes the holes left by destroyed objects and behaviours, keeping the order.
     void Compact();
 
@@ -92,7 +101,10 @@ private:
     std::size_t m_objectHoles = 0;
     std::vector<Behaviour*> m_lists[kListCount];
     std::size_t m_listHoles[kListCount] = {};
-    std::vector<Behaviour*> m_justStarted;
+    std::vector<Behaviour*> m_justStarted;   // and those switched back on, to rejoin
+    std::uint64_t m_unstartedLastOrder = 0;  // the latest registration in the not-started list
+    std::uint64_t m_unstartedOutOfOrder = 0; // counts joins behind it, which call for a sort
+    std::uint64_t m_unstartedSortedAt = 0;   // that count when the list was last put in order
     std::uint64_t m_nextOrder = 0;
     std::vector<WeakRef<GameObject>> m_pendingObjects;
     std::vector<WeakRef<Component>> m_pendingComponents;
