@@ -616,8 +616,11 @@ TEST_F(SocialSession, ConnectPromptOpensEveryThirdStartAndEndsItsStateOnEveryRoa
         const char* name;
         bool online;
         bool ok; // else the close button
+        bool fetchFails;
     };
-    const Case cases[] = {{"closed", true, false}, {"OK without network", false, true}};
+    const Case cases[] = {{"closed", true, false, false},
+                          {"OK without network", false, true, false},
+                          {"OK, signed in, but the save's fetch fails", true, true, true}};
     // The popup queue runs on the map.
     auto& procedures = GameEntry::Procedure->Manager();
     if (procedures.Get<ProcedureMain>() == nullptr) {
@@ -633,6 +636,10 @@ TEST_F(SocialSession, ConnectPromptOpensEveryThirdStartAndEndsItsStateOnEveryRoa
         Engine::Application::SetInternetReachability(c.online
                                                          ? Engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                                          : Engine::NetworkReachability::NotReachable);
+        if (c.fetchFails) {
+            ScriptFriends();
+            server->SetMode(GameServerFixture::Route::Fetch, GameServerFixture::Mode::Fail);
+        }
         UIFormStateManger::Instance()->PushState(UIFormStateType::ConnectFacebookFormState);
         ASSERT_TRUE(world->harness.StepUntil([] { return FormsWorld::IsOpen(UIFormId::ConnectFacebookForm); }, 60));
         world->harness.Step(30);
@@ -648,12 +655,17 @@ TEST_F(SocialSession, ConnectPromptOpensEveryThirdStartAndEndsItsStateOnEveryRoa
         auto* button =
             form->gameObject()->FindChild(c.ok ? "Ani/Bg/BtnOk" : "Ani/Bg/BtnClose")->GetComponent<Engine::Button>();
         button->Invoke();
-        ASSERT_TRUE(world->harness.StepUntil([] { return UIFormStateManger::Instance()->CurrState() == nullptr; }, 120))
+        ASSERT_TRUE(Settle([] { return UIFormStateManger::Instance()->CurrState() == nullptr; }))
             << "the popup state ended";
         EXPECT_FALSE(FormsWorld::IsOpen(UIFormId::ConnectFacebookForm));
         if (c.ok) {
+            // Without network, or signed in with the save's fetch failing: the network-error message.
             EXPECT_EQ(AccountDialogs::Requests().back().id, UIFormId::DialogForm);
             EXPECT_EQ(AccountDialogs::Requests().back().userData, "100204");
+        }
+        if (c.fetchFails) {
+            EXPECT_TRUE(Save()->FacebookId().empty()) << "the failed sign-in links nothing";
+            server->SetMode(GameServerFixture::Route::Fetch, GameServerFixture::Mode::Normal);
         }
         // Once a run is enough.
         UIFormStateManger::Instance()->PushState(UIFormStateType::ConnectFacebookFormState);

@@ -17,6 +17,8 @@ void ConnectFacebookFormState::Enter(const std::any& /*userData*/) {
             Exit();
         }
     });
+    // Signed in but the save's fetch failed: the network-error dialog comes instead of the success one.
+    subscriptions.On<AccountRefreshEventArgs>([this](void*, AccountRefreshEventArgs&) { Exit(); });
     auto user = UserDataManager::Instance()->GetUserData();
     if (!user || user->ConnectedFacebook() || shownThisRun || user->LoginCount() % 3 != 0 ||
         !user->FacebookId().empty()) {
