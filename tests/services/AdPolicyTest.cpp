@@ -175,6 +175,21 @@ TEST(InterstitialGate, TheWaitingFlowEndsOnceOnEveryOutcome) {
     }
 }
 
+TEST(InterstitialGate, ALevelEndWhileAnInterstitialRunsWaitsForItsCloseAlongWithTheFirstFlow) {
+    AdWorld world;
+    world.ads->script()->interstitialSequence = {AdNoticeKind::InterstitialOpened, AdNoticeKind::InterstitialClosed};
+    int first = 0;
+    int second = 0;
+    GameAdManager::Instance()->IsShowInterstitialAd(false, [&first] { ++first; });
+    ASSERT_TRUE(GameAdManager::Instance()->IsInterstitialRunning());
+    GameAdManager::Instance()->IsShowInterstitialAd(true, [&second] { ++second; });
+    EXPECT_EQ(second, 0) << "it waits for the ad on screen";
+    world.harness->StepSeconds(static_cast<float>(GameAdManager::kShowTimeoutSeconds) + 1.0f);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(world.ads->script()->showInterstitialCalls, 1);
+}
+
 struct ProbabilityCase {
     const char* name;
     bool won;

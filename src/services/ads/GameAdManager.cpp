@@ -146,11 +146,21 @@ bool GameAdManager::IsShowResumeGameInterstitial(bool resumeFromDesktop) const {
 }
 
 void GameAdManager::IsShowInterstitialAd(bool isLevelWin, std::function<void()> callback) {
-    m_interstitialCallback = std::move(callback);
-    if (m_interstitialRunning || !IsShowResumeGameInterstitial(false)) {
-        if (!m_interstitialRunning) {
-            RunOnce(m_interstitialCallback);
+    if (m_interstitialRunning) {
+        // The running ad's close answers both flows: replacing its callback would leave the first one waiting.
+        if (callback) {
+            m_interstitialCallback = [first = std::move(m_interstitialCallback), then = std::move(callback)] {
+                if (first) {
+                    first();
+                }
+                then();
+            };
         }
+        return;
+    }
+    m_interstitialCallback = std::move(callback);
+    if (!IsShowResumeGameInterstitial(false)) {
+        RunOnce(m_interstitialCallback);
         return;
     }
     const int probability = !isLevelWin          ? Config::GameFailInterstitialProbability
