@@ -144,6 +144,11 @@ bool GameSettings::Load(const std::filesystem::path& file) {
     read.Text("adAppKey", values.adAppKey);
     read.Text("settingsPassPhrase", values.settingsPassPhrase);
     read.Text("developerPassCode", values.developerPassCode);
+    if (values.settingsPassPhrase.empty()) {
+        DebugUtils::Error(kCategory, "configuration file " + source +
+                                         " names no settingsPassPhrase; the sealed settings are left as they are");
+        values.unreadable = true;
+    }
     Reader accounts = read.Object("signInAccounts");
     accounts.Account("google", values.googleAccount);
     accounts.Account("facebook", values.facebookAccount);

@@ -34,8 +34,10 @@ struct GameSettingsValues {
     std::string analyticsServer = "https://analytics.quendal.example";
     std::string ntpHost = "time.quendal.example";
     std::string adAppKey = "1a2b3c4d5";
-    std::string settingsPassPhrase = "Plinthra.Settings.Qu3ndal#29!";
-    std::string developerPassCode = "quendl417";
+    // Secrets come from the configuration file alone: without one the developer panel stays shut and the
+    // sealed settings file is left as it is.
+    std::string settingsPassPhrase;
+    std::string developerPassCode;
     SignInAccount googleAccount;
     SignInAccount facebookAccount;
     SignInAccount appleAccount;

@@ -99,8 +99,10 @@ TEST(DevPanel, OnlyTheConfiguredPassCodeOpensThePanelAndTheCodeIsNeverLogged) {
     EXPECT_TRUE(GMConfigManager::instance->CreateGM());
     EXPECT_EQ(GMConfigManager::instance->Panel(), panel);
     EXPECT_TRUE(GMConfigManager::IsOpen());
-    GameSettings::Reset();
+    ASSERT_TRUE(GameSettings::LoadForRun());
     EXPECT_TRUE(GMConfigManager::CheckPassCode(shipped)) << "the shipped configuration keeps its code";
+    GameSettings::Reset();
+    EXPECT_FALSE(GMConfigManager::CheckPassCode(shipped)) << "no code is built in";
     EXPECT_EQ(world.errors, std::vector<std::string>{}) << "the form and the panel build from their templates";
 }
 

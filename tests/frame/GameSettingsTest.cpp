@@ -51,8 +51,6 @@ void ExpectDefaults(const GameSettingsValues& v) {
     EXPECT_EQ(v.packageName, "com.quendal.game.plinthra");
     EXPECT_EQ(v.appVersion, d.appVersion);
     EXPECT_FALSE(v.amazonStore);
-    EXPECT_EQ(v.settingsPassPhrase, d.settingsPassPhrase);
-    EXPECT_EQ(v.developerPassCode, d.developerPassCode);
     EXPECT_EQ(v.googleAccount.id, "");
     EXPECT_EQ(v.facebookAccount.id, "");
     EXPECT_EQ(v.appleAccount.id, "");
@@ -67,6 +65,7 @@ TEST(GameSettings, ShippedFileHoldsEveryKeyWithTheBuiltInValues) {
     ExpectDefaults(GameSettings::Get());
     EXPECT_EQ(GameSettings::Get().settingsPassPhrase.size(), 29u);
     EXPECT_EQ(GameSettings::Get().developerPassCode.size(), 9u);
+    EXPECT_FALSE(GameSettings::Get().unreadable);
 }
 
 TEST(GameSettings, KeysOverrideAndMissingKeysKeepTheirDefaults) {
@@ -76,6 +75,7 @@ TEST(GameSettings, KeysOverrideAndMissingKeysKeepTheirDefaults) {
         "caBundle": "certs/ca.pem",
         "amazonStore": true,
         "packageName": 42,
+        "settingsPassPhrase": "a deployment's phrase",
         "signInAccounts": { "google": { "id": "g-1", "name": "Ann" }, "apple": "nobody" }
     })");
     ASSERT_TRUE(GameSettings::Load(file));
@@ -125,7 +125,18 @@ TEST(GameSettings, MissingOrBrokenFileIsOneLineAndTheDefaults) {
         EXPECT_EQ(files.problems[0].find("Zq9"), std::string::npos) << files.problems[0];
         ExpectDefaults(GameSettings::Get());
         EXPECT_TRUE(GameSettings::Get().unreadable) << c.name;
+        EXPECT_TRUE(GameSettings::Get().settingsPassPhrase.empty()) << "no secret is built in";
+        EXPECT_TRUE(GameSettings::Get().developerPassCode.empty()) << "no secret is built in";
     }
+}
+
+TEST(GameSettings, AFileWithoutThePassPhraseLeavesTheSealedSettingsAlone) {
+    ConfigFiles files;
+    ASSERT_TRUE(GameSettings::Load(files.Write(R"({"gameServer": "https://game.test"})")));
+    EXPECT_EQ(GameSettings::Get().gameServer, "https://game.test");
+    EXPECT_TRUE(GameSettings::Get().unreadable);
+    ASSERT_EQ(files.problems.size(), 1u);
+    EXPECT_NE(files.problems[0].find("settingsPassPhrase"), std::string::npos) << files.problems[0];
 }
 
 TEST(GameSettings, WithoutAServerEveryAddressIsEmpty) {
@@ -145,7 +156,8 @@ TEST(GameSettings, WithoutAServerEveryAddressIsEmpty) {
 TEST(GameSettings, TheStartSceneReadsTheConfigFlag) {
     ConfigFiles files;
     HarnessOptions o;
-    o.configFile = files.Write(R"({"gameServer": "https://127.0.0.1:1", "supportMail": "qa@plinthra.test"})");
+    o.configFile = files.Write(
+        R"({"gameServer": "https://127.0.0.1:1", "supportMail": "qa@plinthra.test", "settingsPassPhrase": "p"})");
     GameHarness h(o);
     h.Step();
     EXPECT_EQ(GameSettings::Get().supportMail, "qa@plinthra.test");

@@ -90,7 +90,8 @@ protected:
         configDir = GameHarness::MakeTempDir("plinthra-chain");
         nlohmann::json config = {{"gameServer", serverUrl.empty() ? server->BaseUrl() : serverUrl},
                                  {"caBundle", server->CaFile()},
-                                 {"appVersion", "1.2.13"}};
+                                 {"appVersion", "1.2.13"},
+                                 {"settingsPassPhrase", "a test phrase"}};
         std::filesystem::path configFile = configDir / "config.json";
         std::ofstream(configFile) << config.dump();
         HarnessOptions o;

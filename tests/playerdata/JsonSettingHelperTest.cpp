@@ -29,10 +29,13 @@ void WriteAll(const fs::path& file, const std::string& bytes) {
 class SettingsFile : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The shipped configuration's pass phrase seals the file, as in a real run.
+        ASSERT_TRUE(GameSettings::Load(fs::path("assets") / "config.json")) << "run from the build folder";
         DataService::Instance()->RemoveAllData();
         path = dir / "Plinthra.dat";
     }
     void TearDown() override {
+        GameSettings::Reset();
         DataService::Instance()->RemoveAllData();
         fs::remove_all(dir);
     }
@@ -53,7 +56,9 @@ TEST(SettingsKey, KeyAndIvArePaddedOrCutFromThePassPhrase) {
         EXPECT_EQ(AesEncryption::MakeKey(c.phrase), c.key) << c.phrase;
         EXPECT_EQ(AesEncryption::MakeIv(c.phrase), c.iv) << c.phrase;
     }
+    ASSERT_TRUE(GameSettings::Load(fs::path("assets") / "config.json")) << "run from the build folder";
     EXPECT_EQ(AesEncryption::PassPhrase().size(), 29u);
+    GameSettings::Reset();
 }
 
 TEST_F(SettingsFile, FileIsHeaderVersionAndTheTableEncryptedWithTheDerivedKey) {
@@ -178,7 +183,7 @@ TEST_F(SettingsFile, AFileSealedWithAnotherPhraseIsLeftAloneWhileTheConfiguratio
     const std::string sealed = ReadAll(path);
     fs::remove(path.string() + ".bak");
 
-    // A run whose configuration could not be read has only the built-in phrase.
+    // A run whose configuration could not be read has no phrase at all.
     GameSettingsValues fallback;
     fallback.unreadable = true;
     GameSettings::Set(fallback);

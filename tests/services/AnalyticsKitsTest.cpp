@@ -45,9 +45,10 @@ struct Kits {
 
 std::filesystem::path WriteConfig(const std::filesystem::path& dir, bool amazon) {
     const std::filesystem::path file = dir / "config.json";
-    std::ofstream(file) << R"({"amazonStore": )" << (amazon ? "true" : "false")
-                        << R"(, "analyticsAppId": "00112233445566778899aabbccddeeff",)"
-                        << R"( "analyticsServer": "https://ta.example", "ntpHost": "ntp.example"})";
+    std::ofstream(file)
+        << R"({"amazonStore": )" << (amazon ? "true" : "false")
+        << R"(, "analyticsAppId": "00112233445566778899aabbccddeeff",)"
+        << R"( "analyticsServer": "https://ta.example", "ntpHost": "ntp.example", "settingsPassPhrase": "p"})";
     return file;
 }
 
