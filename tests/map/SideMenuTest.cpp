@@ -312,7 +312,8 @@ TEST_F(SideMenuOnline, TheMessageBadgeFollowsTheFriendsRequestsFromLoginToTakenT
     EXPECT_TRUE(h->runtime().SaveScreenshot("side-menu-messages.png"));
     UserDataManager::Instance()->GetUserData()->Life(3);
     ASSERT_TRUE(TapWhereShown(*h, rows[0]->button()->gameObject()));
-    ASSERT_TRUE(h->StepUntil([&] { return Text(side->MessageNumText()) == "2"; }, 60));
+    // The request's deletion goes over the network: wait in real time, not a count of frames.
+    ASSERT_TRUE(Settle([&] { return Text(side->MessageNumText()) == "2"; })) << Text(side->MessageNumText());
     EXPECT_EQ(UserDataManager::Instance()->GetUserData()->Life(), 4);
 
     // Logged out, the badge goes whatever the lists held, and the marker shows the default head again.
