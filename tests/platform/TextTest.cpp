@@ -265,6 +265,26 @@ TEST(TextScript, DetectsTheFirstLetteredScript) {
     EXPECT_STREQ(ScriptTag(TextScript::Common), "Latn");
 }
 
+// Right-to-left shaping draws every character from the right; numbers and Latin words inside Arabic text are
+// handed over back to front so they come out readable ("Level 12" must not show as 21).
+TEST(TextScript, LeftToRightRunsInsideRightToLeftTextAreTurnedForShaping) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},
+        {"العب", "العب"},
+        {"المستوى 12", "المستوى 21"},
+        {"المستوى 120 من 3", "المستوى 021 من 3"},
+        {"خصم 20%", "خصم %02"},
+        {"12:30 متبقية", "03:21 متبقية"},
+        {"تم ربط حساب Facebook", "تم ربط حساب koobecaF"},
+        {"Super Streak الخارقة", "kaertS repuS الخارقة"},
+        {"(5) نجوم.", "(5) نجوم."},
+        {"٣ مرحبا", "٣ مرحبا"},
+    };
+    for (const auto& [logical, handedOver] : cases) {
+        EXPECT_EQ(ReverseLeftToRightRuns(logical), handedOver) << logical;
+    }
+}
+
 TEST(TextUtf8, DecodesAndReplacesMalformedBytes) {
     EXPECT_EQ(DecodeUtf8("aé汉😀"), (std::u32string{U'a', 0xE9, 0x6C49, 0x1F600}));
     // A truncated sequence, a stray continuation byte and an overlong slash each become one replacement.

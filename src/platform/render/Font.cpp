@@ -60,7 +60,7 @@ bool Font::HasGlyph(char32_t codepoint) const {
     return TTF_GlyphIsProvided32(m_font, codepoint) != 0;
 }
 
-void Font::Apply(const TextStyle& style, std::string_view utf8) {
+bool Font::Apply(const TextStyle& style, std::string_view utf8) {
     const int fontStyle = style.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
     if (fontStyle != m_style) {
         TTF_SetFontStyle(m_font, fontStyle);
@@ -101,14 +101,14 @@ void Font::Apply(const TextStyle& style, std::string_view utf8) {
         TTF_SetFontWrappedAlign(m_font, align);
         m_wrapAlign = align;
     }
+    return rightToLeft;
 }
 
 TextSize Font::Measure(std::string_view utf8, const TextStyle& style) {
     if (utf8.empty()) {
         return {0, LineHeight()};
     }
-    Apply(style, utf8);
-    const std::string text(utf8);
+    const std::string text = Apply(style, utf8) ? ReverseLeftToRightRuns(utf8) : std::string(utf8);
     if (style.wrapWidth > 0) {
         // SDL2_ttf only knows where wrapped lines break while drawing them.
         SDL_Surface* surface =

@@ -75,8 +75,9 @@ public:
 private:
     friend class Renderer;
     Font(std::filesystem::path file, int pointSize, int faceIndex, _TTF_Font* font, SdlLease lease);
-    // Sets what the style changes on the face; only what differs, so the face's glyph cache survives.
-    void Apply(const TextStyle& style, std::string_view utf8);
+    // Sets what the style changes on the face; only what differs, so the face's glyph cache survives. True
+    // when the string is laid out right to left.
+    bool Apply(const TextStyle& style, std::string_view utf8);
     [[nodiscard]] _TTF_Font* Handle() const noexcept { return m_font; }
 
     std::filesystem::path m_file;

@@ -560,10 +560,9 @@ std::shared_ptr<Texture> Renderer::RenderText(Font& font, std::string_view utf8,
     if (utf8.empty()) {
         return nullptr;
     }
-    const std::string text(utf8);
     TextStyle fillStyle = style;
     fillStyle.outline = 0;
-    font.Apply(fillStyle, utf8);
+    const std::string text = font.Apply(fillStyle, utf8) ? ReverseLeftToRightRuns(utf8) : std::string(utf8);
     SdlPtr<SDL_Surface> surface = RenderLine(font.Handle(), text, color, style.wrapWidth);
     if (surface && style.outline > 0) {
         font.Apply(style, utf8);

@@ -2,6 +2,8 @@
 
 #include "platform/render/Utf8.h"
 
+#include <algorithm>
+
 namespace Engine {
 namespace {
 
@@ -44,7 +46,56 @@ TextScript ScriptOf(char32_t cp) noexcept {
     return TextScript::Common;
 }
 
+bool IsDigit(char32_t cp) noexcept {
+    return InRange(cp, U'0', U'9') || InRange(cp, 0x0660, 0x0669) || InRange(cp, 0x06F0, 0x06F9);
+}
+
+// What starts, ends and carries a left-to-right run.
+bool IsStrongLeftToRight(char32_t cp) noexcept {
+    const TextScript script = ScriptOf(cp);
+    return IsDigit(cp) || script == TextScript::Latin || script == TextScript::Greek || script == TextScript::Cyrillic;
+}
+
+// What a run takes in between two of its characters.
+bool JoinsARun(char32_t cp) noexcept {
+    return cp == U' ' || cp == U'.' || cp == U',' || cp == U':' || cp == U'/' || cp == U'-' || cp == U'\'' ||
+           cp == 0x060C;
+}
+
 } // namespace
+
+std::string ReverseLeftToRightRuns(std::string_view utf8) {
+    std::u32string text = DecodeUtf8(utf8);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (!IsStrongLeftToRight(text[at])) {
+            ++at;
+            continue;
+        }
+        // The run ends at its last strong character; joiners only count between two of them.
+        std::size_t end = at + 1;
+        std::size_t scan = end;
+        while (scan < text.size()) {
+            if (IsStrongLeftToRight(text[scan])) {
+                end = ++scan;
+            } else if (text[scan] == U'%' && IsDigit(text[scan - 1])) {
+                end = ++scan;
+            } else if (JoinsARun(text[scan])) {
+                ++scan;
+            } else {
+                break;
+            }
+        }
+        std::reverse(text.begin() + static_cast<std::ptrdiff_t>(at), text.begin() + static_cast<std::ptrdiff_t>(end));
+        at = end;
+    }
+    std::string out;
+    out.reserve(utf8.size());
+    for (const char32_t cp : text) {
+        out += EncodeUtf8(cp);
+    }
+    return out;
+}
 
 TextScript DetectScript(std::u32string_view text) noexcept {
     for (const char32_t cp : text) {

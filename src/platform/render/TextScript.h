@@ -2,6 +2,7 @@
 // with a font that has its letters.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace Engine {
@@ -15,6 +16,11 @@ enum class TextScript { Common, Latin, Greek, Cyrillic, Hebrew, Arabic, Han, Kan
 // ISO 15924 tag as HarfBuzz takes it ("Latn", "Arab", ...); Common shapes as Latin.
 [[nodiscard]] const char* ScriptTag(TextScript script) noexcept;
 [[nodiscard]] bool IsRightToLeft(TextScript script) noexcept;
+// Right-to-left shaping lays out every character from the right, numbers and Latin words too. This turns each
+// left-to-right run of a right-to-left string (digits, Latin, Greek or Cyrillic words, with the spaces and
+// signs between them and a percent sign after a number) back to front, so that the shaped line reads them the
+// right way round, as the bidirectional rules show them.
+[[nodiscard]] std::string ReverseLeftToRightRuns(std::string_view utf8);
 // Chinese, Japanese and Korean need the CJK font.
 [[nodiscard]] bool IsCjk(char32_t codepoint) noexcept;
 
