@@ -16,6 +16,7 @@
 #include "playerdata/LoginForm.h"
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <numbers>
 
@@ -126,7 +127,7 @@ int AimScore(int row, int col) {
     KP::GameLogic& logic = *KP::GameLogic::Instance();
     const KP::Bubble* ready = logic.ReadyBubble();
     if (ready == nullptr) {
-        return -1;
+        return std::numeric_limits<int>::min();
     }
     int same = 0;
     for (const KP::Bubble* n :
@@ -152,8 +153,9 @@ bool ShootAtTheBestCell(GameHarness& h) {
         return false;
     }
     const Engine::Vec2 p = Launcher(*form);
-    // A sweep of aims; each reachable cell scored by the bubbles of the ready colour around it.
-    int best = -1;
+    // A sweep of aims; each reachable cell scored by the bubbles of the ready colour around it. A bubble of a
+    // colour the board lacks (a skill's) scores below zero everywhere and still goes.
+    int best = std::numeric_limits<int>::min();
     Engine::Vec2 aim{};
     for (float degrees = -KP::GameForm::kMaxAimAngle; degrees <= KP::GameForm::kMaxAimAngle; degrees += 0.5f) {
         const double a = static_cast<double>(degrees) * std::numbers::pi / 180.0;
@@ -169,7 +171,7 @@ bool ShootAtTheBestCell(GameHarness& h) {
             aim = at;
         }
     }
-    if (best < 0) {
+    if (best == std::numeric_limits<int>::min()) {
         return false;
     }
     // Press low and to the side, drag over, release at the aim.

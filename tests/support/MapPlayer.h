@@ -33,7 +33,7 @@ namespace Plinthra::Test {
 // Taps through every line of the first-run story.
 [[nodiscard]] bool ReadTheStory(GameHarness& h);
 // How good a landing cell is for the ready bubble: the bubbles of its colour next to the cell, higher rows
-// breaking ties; below zero without a ready bubble.
+// breaking ties; the lowest int without a ready bubble.
 [[nodiscard]] int AimScore(int row, int col);
 // The launcher holds a bubble that can leave and nothing covers the level.
 [[nodiscard]] bool ReadyToShoot();

@@ -175,15 +175,45 @@ private:
         if (m_twoScreensSince >= 0 && Now() - m_twoScreensSince > kTwoScreens) {
             DeadEnd("two screens shown at once");
         } else if (Now() - m_progress > m_options.stuckSeconds) {
-            const GameLogic* logic = GameLogic::Instance();
-            DeadEnd(m_topName == "GameForm" && logic != nullptr && !logic->IsTouchEnabled()
-                        ? "the level's touch never turned on"
+            DeadEnd(m_topName == "GameForm"
+                        ? WhyNoShot()
                         : "nothing a player can tap gets past " + (name.empty() ? std::string("(none)") : name));
         }
     }
 
+    // What keeps the launcher from a shot.
+    [[nodiscard]] static std::string WhyNoShot() {
+        const GameLogic* logic = GameLogic::Instance();
+        if (logic == nullptr) {
+            return "the level screen shows without its board";
+        }
+        if (!logic->IsTouchEnabled()) {
+            return "the level's touch never turned on";
+        }
+        if (logic->ReadyBubble() == nullptr) {
+            return "the launcher holds no bubble";
+        }
+        if (logic->LevelComplete()) {
+            return "the level ended but no dialog came";
+        }
+        if (PT::ReadyToShoot()) {
+            return "no aim reaches a cell";
+        }
+        return std::string("no shot can leave (") +
+               (logic->BubbleShot          ? "a shot in flight"
+                : logic->ChangingBubble()  ? "the bubbles being swapped"
+                : logic->BubblesMoving()   ? "the board moving"
+                : logic->RemoveCount() > 0 ? std::to_string(logic->RemoveCount()) + " removals pending"
+                                           : "the board busy") +
+               ", " + std::to_string(logic->BallNum()) + " shots left)";
+    }
+
     void DeadEnd(const std::string& why) {
-        m_report.deadEnd = why + " after " + std::to_string(static_cast<int>(Now() - m_progress)) +
+        const std::string level = m_attempt ? " in level " + std::to_string(m_attempt->level) + " after " +
+                                                  std::to_string(m_attempt->shots) +
+                                                  (m_attempt->shots == 1 ? " shot" : " shots")
+                                            : std::string();
+        m_report.deadEnd = why + level + ", for " + std::to_string(static_cast<int>(Now() - m_progress)) +
                            " s of game time; shown: " + (m_shownNames.empty() ? std::string("(none)") : m_shownNames);
     }
 
@@ -315,7 +345,7 @@ private:
         }
         if (!again) {
             m_report.stopped = "level " + std::to_string(m_level) + " not won in " + std::to_string(m_triesHere) +
-                               (m_triesHere == 1 ? " try" : " tries");
+                               (m_triesHere == 1 ? " try" : " tries") + (Lives() > 0 ? "" : ", no lives left");
         }
         return 0.5;
     }
