@@ -1,5 +1,6 @@
 // The player tool on the real game: it plays the first levels in order through their dialogs, carries on
-// from a save it finds, names what is on top when no tap gets on, and refuses a bad command line.
+// from a save it finds, retries a lost level, names what is on top when no tap gets on, and refuses a bad
+// command line.
 #include "GamePlayer.h"
 
 #include "support/GameHarness.h"
@@ -54,6 +55,34 @@ TEST(GamePlayer, CarriesOnFromTheLevelTheSaveStandsOn) {
     ExpectWonInOrder(GamePlayer::Play(options, log), 3, 3);
     std::error_code ec;
     fs::remove_all(dir, ec);
+}
+
+// The greedy aim loses some of the first levels: a loss goes through the fail and retry dialogs back into the
+// same level, or, after the last try, back to the map where play stops.
+TEST(GamePlayer, ALostLevelIsRetriedThenGivenUp) {
+    PlayerOptions options;
+    options.levels = 30;
+    options.tries = 2;
+    std::ostringstream log;
+    const PlayReport report = GamePlayer::Play(options, log);
+    ASSERT_TRUE(report.deadEnd.empty()) << report.deadEnd;
+    int lost = 0;
+    for (std::size_t i = 0; i < report.plays.size(); ++i) {
+        const LevelPlay& p = report.plays[i];
+        if (p.won) {
+            continue;
+        }
+        ++lost;
+        EXPECT_EQ(p.stars, 0) << "level " << p.level;
+        if (i + 1 < report.plays.size()) {
+            EXPECT_EQ(report.plays[i + 1].level, p.level) << "a lost level is played again";
+        } else {
+            EXPECT_NE(report.stopped.find("level " + std::to_string(p.level) + " not won in 2 tries"),
+                      std::string::npos)
+                << report.stopped;
+        }
+    }
+    EXPECT_GT(lost, 0) << "no level of the first 30 was lost";
 }
 
 TEST(GamePlayer, ADeadEndNamesWhatIsShown) {
