@@ -21,6 +21,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "support/BoardHarness.h"
+#include "support/MapPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -368,14 +369,7 @@ TEST(GameFormAim, LevelOneIsWonByAimingAndReleasingAlone) {
         int best = -1;
         Engine::Vec2 aim{};
         for (const auto& [cell, at] : cells) {
-            const auto [r, c] = cell;
-            int same = 0;
-            for (const Bubble* n :
-                 {logic.GetLeftUpBubble(r, c), logic.GetRightUpBubble(r, c), logic.GetLeftBubble(r, c),
-                  logic.GetRightBubble(r, c), logic.GetLeftDownBubble(r, c), logic.GetRightDownBubble(r, c)}) {
-                same += n != nullptr && n->Color() == ready->Color() ? 1 : 0;
-            }
-            const int score = same * 1000 - r;
+            const int score = ::Plinthra::Test::AimScore(cell.first, cell.second);
             if (score > best) {
                 best = score;
                 aim = at;

@@ -2,7 +2,7 @@
 // story, the map, level 1's button, the entry dialog, the level aimed and shot until won, the win dialog,
 // and back on the map with level 2 open, the marker walking to it and level 2's entry dialog opened by the
 // walk. The same road in a real window when a display is there.
-#include "MapPlayer.h"
+#include "support/MapPlayer.h"
 
 #include "board/GameLogic.h"
 #include "forms/UIExtension.h"

@@ -1,7 +1,7 @@
 // Lives on the game's fixed clock through the real game loop: regeneration and its carried overshoot, the
 // five-life cap, unlimited periods, clocks set back or forward by days, a restart of the game between, the
 // life gate on the map and the life shop's refill and video.
-#include "MapPlayer.h"
+#include "support/MapPlayer.h"
 
 #include "forms/UIExtension.h"
 #include "frame/Config.h"

@@ -1,7 +1,7 @@
 // The map drawn with the game's sprites at level 1, mid-map with cleared levels and their stars, at an
 // episode lock, and the life shop; kept as map-*.png in the build folder for review. Each picture is checked
 // for what a player must see there: the buttons' looks by state, the stars, the lock, the shop over the map.
-#include "MapPlayer.h"
+#include "support/MapPlayer.h"
 
 #include "forms/UIExtension.h"
 #include "frame/GameEntry.h"

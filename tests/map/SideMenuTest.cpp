@@ -2,7 +2,7 @@
 // closes the panel before it asks to quit, and the badges follow their sources (the friends' life requests
 // of a scripted social network, achievements reaching their goals). The player's picture on the map
 // marker comes from the profile, with the default head when it cannot be had.
-#include "MapPlayer.h"
+#include "support/MapPlayer.h"
 
 #include "frame/GameSettings.h"
 #include "map/AchievementManager.h"

@@ -2,7 +2,7 @@
 // channel, the feedback mail, both ending the having-fun prompt however they close; the quit dialog; the
 // update dialog's store link. And the map's mends: positions read the same in every locale, and a level
 // past the last is refused.
-#include "MapPlayer.h"
+#include "support/MapPlayer.h"
 
 #include "forms/UIExtension.h"
 #include "frame/GameEntry.h"

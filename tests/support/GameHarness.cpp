@@ -176,8 +176,8 @@ void GameHarness::CloseWindow() {
     Engine::Input::Queue(e);
 }
 
-std::vector<std::string> GameHarness::VisibleForms() {
-    std::vector<std::string> shown;
+std::vector<Framework::UIForm*> GameHarness::VisibleUIForms() {
+    std::vector<Framework::UIForm*> shown;
     auto* ui = Framework::Components::Get<Framework::UIComponent>();
     if (ui == nullptr) {
         return shown;
@@ -192,9 +192,17 @@ std::vector<std::string> GameHarness::VisibleForms() {
         if (Engine::CanvasGroup::Resolve(object).alpha < 0.02f) {
             continue;
         }
-        shown.push_back(form->UIFormAssetName());
+        shown.push_back(form);
     }
     return shown;
+}
+
+std::vector<std::string> GameHarness::VisibleForms() {
+    std::vector<std::string> names;
+    for (const Framework::UIForm* form : VisibleUIForms()) {
+        names.push_back(form->UIFormAssetName());
+    }
+    return names;
 }
 
 std::string GameHarness::TopmostVisibleForm() {

@@ -15,6 +15,10 @@ namespace Engine {
 class GameObject;
 }
 
+namespace Framework {
+class UIForm;
+}
+
 namespace Plinthra::Test {
 
 struct HarnessOptions {
@@ -57,7 +61,9 @@ public:
     void SetFocus(bool hasFocus);
     void Pause(bool paused);
 
-    // The asset names of the forms a player sees (open, shown, not faded out), the one on top first.
+    // The forms a player sees (open, shown, not faded out), the one on top first.
+    [[nodiscard]] static std::vector<Framework::UIForm*> VisibleUIForms();
+    // Their asset names.
     [[nodiscard]] static std::vector<std::string> VisibleForms();
     // The first of them, or empty when none shows.
     [[nodiscard]] static std::string TopmostVisibleForm();

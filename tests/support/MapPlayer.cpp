@@ -1,4 +1,4 @@
-#include "MapPlayer.h"
+#include "support/MapPlayer.h"
 
 #include "board/Bubble.h"
 #include "board/GameLogic.h"
@@ -16,6 +16,7 @@
 #include "playerdata/LoginForm.h"
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <numbers>
 
@@ -49,7 +50,9 @@ Engine::CameraView ViewOf(const Engine::GameObject* node) {
     return Engine::CameraView::Default();
 }
 
-Engine::Vec2 Middle(const Engine::GameObject* node) {
+} // namespace
+
+Engine::Vec2 WhereShown(const Engine::GameObject* node) {
     const auto* rect = node->GetComponent<Engine::RectTransform>();
     const Engine::CameraView view = ViewOf(node);
     if (rect == nullptr) {
@@ -62,13 +65,15 @@ Engine::Vec2 Middle(const Engine::GameObject* node) {
     return {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
 }
 
-} // namespace
+Engine::Vec2 PivotShown(const Engine::GameObject* node) {
+    return ViewOf(node).WorldToScreen(node->transform().position());
+}
 
 bool TapWhereShown(GameHarness& h, const Engine::GameObject* node) {
     if (node == nullptr) {
         return false;
     }
-    const Engine::Vec2 at = Middle(node);
+    const Engine::Vec2 at = WhereShown(node);
     const Engine::GameObject* hit = Engine::UiSystem::Raycast(at);
     while (hit != nullptr && hit != node) {
         hit = hit->parent();
@@ -118,17 +123,76 @@ Engine::Vec2 Launcher(const KP::GameForm& form) {
 
 } // namespace
 
+int AimScore(int row, int col) {
+    KP::GameLogic& logic = *KP::GameLogic::Instance();
+    const KP::Bubble* ready = logic.ReadyBubble();
+    if (ready == nullptr) {
+        return std::numeric_limits<int>::min();
+    }
+    int same = 0;
+    for (const KP::Bubble* n :
+         {logic.GetLeftUpBubble(row, col), logic.GetRightUpBubble(row, col), logic.GetLeftBubble(row, col),
+          logic.GetRightBubble(row, col), logic.GetLeftDownBubble(row, col), logic.GetRightDownBubble(row, col)}) {
+        same += n != nullptr && n->Color() == ready->Color() ? 1 : 0;
+    }
+    return same * 1000 - row;
+}
+
+bool ReadyToShoot() {
+    KP::GameLogic& logic = *KP::GameLogic::Instance();
+    auto* form = dynamic_cast<KP::GameForm*>(KP::UIExtension::GetUIForm(KP::GameEntry::UI, KP::UIFormId::GameForm));
+    return form != nullptr && logic.ReadyBubble() != nullptr && !logic.BubbleShot && logic.CanUseBooster() &&
+           OnTop("GameForm");
+}
+
+bool ShootAtTheBestCell(GameHarness& h) {
+    KP::GameLogic& logic = *KP::GameLogic::Instance();
+    auto* form = dynamic_cast<KP::GameForm*>(KP::UIExtension::GetUIForm(KP::GameEntry::UI, KP::UIFormId::GameForm));
+    const KP::Bubble* ready = logic.ReadyBubble();
+    if (form == nullptr || ready == nullptr) {
+        return false;
+    }
+    const Engine::Vec2 p = Launcher(*form);
+    // A sweep of aims; each reachable cell scored by the bubbles of the ready colour around it. A bubble of a
+    // colour the board lacks (a skill's) scores below zero everywhere and still goes.
+    int best = std::numeric_limits<int>::min();
+    Engine::Vec2 aim{};
+    for (float degrees = -KP::GameForm::kMaxAimAngle; degrees <= KP::GameForm::kMaxAimAngle; degrees += 0.5f) {
+        const double a = static_cast<double>(degrees) * std::numbers::pi / 180.0;
+        const Engine::Vec2 at{p.x + static_cast<float>(std::sin(a)) * 300.0f,
+                              p.y - static_cast<float>(std::cos(a)) * 300.0f};
+        const KP::AimPath path = form->TraceAim(at);
+        if (!path.ok) {
+            continue;
+        }
+        const int score = AimScore(path.row, path.col);
+        if (score > best) {
+            best = score;
+            aim = at;
+        }
+    }
+    if (best == std::numeric_limits<int>::min()) {
+        return false;
+    }
+    // Press low and to the side, drag over, release at the aim.
+    h.PointerDown(p.x - 60.0f, p.y - 200.0f);
+    h.Step(1);
+    h.PointerMove((p.x + aim.x) / 2, (p.y + aim.y) / 2);
+    h.Step(1);
+    h.PointerMove(aim.x, aim.y);
+    h.Step(1);
+    h.PointerUp(aim.x, aim.y);
+    h.Step(3);
+    return true;
+}
+
 bool PlayTheLevelToAWin(GameHarness& h) {
     KP::GameLogic& logic = *KP::GameLogic::Instance();
     for (int shot = 0; shot < 80 && !logic.LevelComplete(); ++shot) {
         // Until the launcher holds a bubble that can leave.
         if (!h.StepUntil(
                 [&] {
-                    auto* form = dynamic_cast<KP::GameForm*>(
-                        KP::UIExtension::GetUIForm(KP::GameEntry::UI, KP::UIFormId::GameForm));
-                    return logic.LevelComplete() || OnTop("TextTeachForm") || OnTop("GraphTeachForm") ||
-                           (form != nullptr && logic.ReadyBubble() != nullptr && !logic.BubbleShot &&
-                            logic.CanUseBooster() && OnTop("GameForm"));
+                    return logic.LevelComplete() || OnTop("TextTeachForm") || OnTop("GraphTeachForm") || ReadyToShoot();
                 },
                 900)) {
             return false;
@@ -155,46 +219,9 @@ bool PlayTheLevelToAWin(GameHarness& h) {
             h.Step(30);
             continue;
         }
-        auto* form = dynamic_cast<KP::GameForm*>(KP::UIExtension::GetUIForm(KP::GameEntry::UI, KP::UIFormId::GameForm));
-        const KP::Bubble* ready = logic.ReadyBubble();
-        const Engine::Vec2 p = Launcher(*form);
-        // A sweep of aims; each reachable cell scored by the bubbles of the ready colour around it.
-        int best = -1;
-        Engine::Vec2 aim{};
-        for (float degrees = -KP::GameForm::kMaxAimAngle; degrees <= KP::GameForm::kMaxAimAngle; degrees += 0.5f) {
-            const double a = static_cast<double>(degrees) * std::numbers::pi / 180.0;
-            const Engine::Vec2 at{p.x + static_cast<float>(std::sin(a)) * 300.0f,
-                                  p.y - static_cast<float>(std::cos(a)) * 300.0f};
-            const KP::AimPath path = form->TraceAim(at);
-            if (!path.ok) {
-                continue;
-            }
-            const int r = path.row;
-            const int c = path.col;
-            int same = 0;
-            for (const KP::Bubble* n :
-                 {logic.GetLeftUpBubble(r, c), logic.GetRightUpBubble(r, c), logic.GetLeftBubble(r, c),
-                  logic.GetRightBubble(r, c), logic.GetLeftDownBubble(r, c), logic.GetRightDownBubble(r, c)}) {
-                same += n != nullptr && n->Color() == ready->Color() ? 1 : 0;
-            }
-            const int score = same * 1000 - r;
-            if (score > best) {
-                best = score;
-                aim = at;
-            }
-        }
-        if (best < 0) {
+        if (!ShootAtTheBestCell(h)) {
             return false;
         }
-        // Press low and to the side, drag over, release at the aim.
-        h.PointerDown(p.x - 60.0f, p.y - 200.0f);
-        h.Step(1);
-        h.PointerMove((p.x + aim.x) / 2, (p.y + aim.y) / 2);
-        h.Step(1);
-        h.PointerMove(aim.x, aim.y);
-        h.Step(1);
-        h.PointerUp(aim.x, aim.y);
-        h.Step(3);
     }
     return h.StepUntil([&] { return logic.GameWin(); }, 900);
 }
