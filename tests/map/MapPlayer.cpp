@@ -49,6 +49,8 @@ Engine::CameraView ViewOf(const Engine::GameObject* node) {
     return Engine::CameraView::Default();
 }
 
+} // namespace
+
 Engine::Vec2 Middle(const Engine::GameObject* node) {
     const auto* rect = node->GetComponent<Engine::RectTransform>();
     const Engine::CameraView view = ViewOf(node);
@@ -61,8 +63,6 @@ Engine::Vec2 Middle(const Engine::GameObject* node) {
     const Engine::Vec2 b = view.WorldToScreen(corners[2]);
     return {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
 }
-
-} // namespace
 
 bool TapWhereShown(GameHarness& h, const Engine::GameObject* node) {
     if (node == nullptr) {

@@ -2,6 +2,7 @@
 // from the login screen to the map, through the first-run story, into a level and through it.
 #pragma once
 
+#include "platform/scene/Transform.h"
 #include "support/GameHarness.h"
 
 #include <string>
@@ -21,6 +22,8 @@ namespace Plinthra::Test {
 [[nodiscard]] bool OnTop(const std::string& form);
 [[nodiscard]] Korvani::Plinthra::MainForm* Map();
 
+// The screen point at the middle of the node.
+[[nodiscard]] Engine::Vec2 Middle(const Engine::GameObject* node);
 // A tap in the middle of the node, which must be what the player's finger meets there (nothing over it).
 [[nodiscard]] bool TapWhereShown(GameHarness& h, const Engine::GameObject* node);
 // Boots to the login screen, taps Play and steps until the map shows.

@@ -5,6 +5,7 @@
 #include "MapPlayer.h"
 
 #include "frame/GameSettings.h"
+#include "map/AchievementBoard.h"
 #include "map/AchievementManager.h"
 #include "map/LevelBtn.h"
 #include "map/MainForm.h"
@@ -22,6 +23,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/UiSystem.h"
 #include "playerdata/PlayerDataEvents.h"
 #include "playerdata/UserData.h"
 #include "playerdata/UserDataManager.h"
@@ -227,6 +230,57 @@ TEST_F(SideMenu, TheAchievementBadgeCountsAchievementsReadyToClaim) {
     ASSERT_TRUE(h->StepUntil([&] { return Shown(side->AchievementNum()); }, 60));
     EXPECT_EQ(Text(side->AchievementNumText()), std::to_string(achievements->GetDownCount()));
     EXPECT_GE(achievements->GetDownCount(), 2);
+}
+
+TEST_F(SideMenu, TheAchievementListScrollsToItsLastRowWhoseRewardIsThenClaimed) {
+    AchievementManager* achievements = AchievementManager::Instance();
+    ASSERT_NE(achievements, nullptr);
+    // Every group past its first goal, the linked account least of all, so its row sorts last.
+    const std::pair<int, int> progress[] = {{1, 1}, {2, 20}, {3, 15}, {4, 800}, {5, 25}, {6, 120}, {7, 21}, {8, 240}};
+    for (const auto& [group, count] : progress) {
+        achievements->UpdateProgress(group, count);
+    }
+    TapTab(SidePanel::Achievements);
+    AchievementPanel* list = side->AchievementList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(Shown(list->gameObject()));
+    const auto& rows = list->content()->children();
+    ASSERT_EQ(rows.size(), std::size(progress));
+    auto* last = rows.back()->GetComponent<AchievementItem>();
+    ASSERT_NE(last, nullptr);
+    ASSERT_EQ(last->group(), 1);
+    AchievementItemNode* node = last->itemNode();
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(Text(node->done()->FindChild("Text")->GetComponent<Engine::Label>()), "Done")
+        << "a reached goal is marked done until its reward is taken";
+    const Engine::GameObject* reward = node->rewardBtn()->gameObject();
+    EXPECT_FALSE(TapWhereShown(*h, reward)) << "the last row starts below the list's box";
+
+    // Drags up the list until the finger can meet the last row's reward.
+    const Engine::Vec2 from = Middle(list->scrollView()->gameObject());
+    bool reached = false;
+    for (int drag = 0; drag < 6 && !reached; ++drag) {
+        h->PointerDown(from.x, from.y);
+        h->Step(1);
+        for (int i = 1; i <= 10; ++i) {
+            h->PointerMove(from.x, from.y - 25.0f * static_cast<float>(i));
+            h->Step(1);
+        }
+        h->PointerUp(from.x, from.y - 250.0f);
+        h->StepSeconds(1.0f);
+        const Engine::Vec2 at = Middle(reward);
+        const Engine::GameObject* hit = Engine::UiSystem::Raycast(at);
+        reached = hit == reward;
+    }
+    ASSERT_TRUE(reached) << "no drag brought the last row into the list's box";
+    EXPECT_TRUE(h->runtime().SaveScreenshot("side-menu-achievements-scrolled.png"));
+
+    auto save = UserDataManager::Instance()->GetUserData();
+    const auto gold = save->Gold();
+    ASSERT_TRUE(TapWhereShown(*h, reward));
+    h->StepSeconds(1.0f);
+    EXPECT_EQ(save->Gold(), gold + 50);
+    EXPECT_EQ(save->Achievement().at("1"), "2_1_0") << "the linked-account group is past its one row";
 }
 
 class SideMenuOnline : public SideMenu {
