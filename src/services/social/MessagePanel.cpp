@@ -173,6 +173,7 @@ void MessagePanel::Refresh() {
             }
         }
     }
+    SocialLists::FitContent(content, static_cast<std::size_t>(index), kRowPitch);
 }
 
 } // namespace Korvani::Plinthra

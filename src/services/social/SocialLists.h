@@ -1,10 +1,11 @@
-// What the side menu's friend lists (messages, leaderboard) share: their templates, their widgets by path,
-// and their rows stacked down from the top of the list.
+// What the friend lists (the side menu's messages and leaderboard, the friends form) share: their templates,
+// their widgets by path, and their rows stacked down from the top of a scrolled list.
 #pragma once
 
 #include "platform/scene/GameObject.h"
 #include "platform/templates/Template.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -47,5 +48,9 @@ template <class Row>
     }
     return item;
 }
+
+// Makes the scrolled content as tall as its `rows` rows of `pitch`, so a drag reaches the last one; a
+// shorter list keeps as much of its scroll as still has rows to show.
+void FitContent(Engine::GameObject* content, std::size_t rows, float pitch);
 
 } // namespace Korvani::Plinthra::SocialLists

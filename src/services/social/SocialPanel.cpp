@@ -138,6 +138,7 @@ void SocialPanel::Refresh() {
                 item->Init(rank, id, profile);
             }
         }
+        SocialLists::FitContent(content, static_cast<std::size_t>(rank), kRowPitch);
     });
 }
 
