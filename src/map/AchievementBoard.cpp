@@ -16,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 
 #include <algorithm>
 #include <charconv>
@@ -334,7 +335,12 @@ AchievementPanel* AchievementPanel::Create(Engine::GameObject* parent) {
 }
 
 Engine::GameObject* AchievementPanel::content() const {
-    return gameObject()->FindChild("Content");
+    return gameObject()->FindChild("List/Content");
+}
+
+Engine::ScrollView* AchievementPanel::scrollView() const {
+    Engine::GameObject* list = gameObject()->FindChild("List");
+    return list != nullptr ? list->GetComponent<Engine::ScrollView>() : nullptr;
 }
 
 void AchievementPanel::Refresh() {
@@ -347,19 +353,27 @@ void AchievementPanel::Refresh() {
     std::stable_sort(list.begin(), list.end(),
                      [](const auto& a, const auto& b) { return a->GetProgress() > b->GetProgress(); });
     UIHelper::DestroyAllChildren(rows);
-    const Engine::RectTransform* area = Engine::RectOf(rows);
-    const float top = area != nullptr ? area->size().y / 2.0f : 0.0f;
-    float y = top;
+    float y = 0.0f;
     for (const AchievementManager::Entry& entry : list) {
         if (AchievementItem* row = AchievementItem::Create(rows)) {
             row->gameObject()->SetActive(true);
             row->Init(entry);
-            // Rows stack down from the top of the list.
+            // Rows stack down from the top of the scrolled content.
             if (Engine::RectTransform* r = Engine::RectOf(row->gameObject())) {
-                r->SetAnchoredPosition({0.0f, y - r->size().y / 2.0f});
-                y -= r->size().y + kRowGap;
+                r->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+                r->SetPivot({0.5f, 1.0f});
+                r->SetAnchoredPosition({0.0f, -y});
+                y += r->size().y + kRowGap;
             }
         }
+    }
+    // The content is as tall as its rows, so a drag reaches the last one; a fresh list shows the top.
+    if (Engine::RectTransform* area = Engine::RectOf(rows)) {
+        area->SetSizeDelta({area->sizeDelta().x, std::max(y - kRowGap, 0.0f)});
+        area->SetAnchoredPosition({area->anchoredPosition().x, 0.0f});
+    }
+    if (Engine::ScrollView* view = scrollView()) {
+        view->StopMovement();
     }
 }
 

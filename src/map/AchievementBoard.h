@@ -13,6 +13,7 @@ class GameObject;
 class Image;
 class Label;
 class RectTransform;
+class ScrollView;
 } // namespace Engine
 
 namespace Korvani::Plinthra {
@@ -104,7 +105,7 @@ private:
     bool m_maskHeld = false;
 };
 
-// The achievements list of the side menu, best completed first.
+// The achievements list of the side menu, best completed first, scrolled by a drag when it is longer than its box.
 class AchievementPanel : public Engine::Behaviour {
 public:
     static constexpr const char* kTemplate = "AchievementPanel";
@@ -112,6 +113,7 @@ public:
 
     void Refresh();
     [[nodiscard]] Engine::GameObject* content() const;
+    [[nodiscard]] Engine::ScrollView* scrollView() const;
 };
 
 } // namespace Korvani::Plinthra

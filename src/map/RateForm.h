@@ -2,16 +2,11 @@
 // Closing it, whatever was chosen, ends the having-fun prompt.
 #pragma once
 
-#include "forms/FormBase.h"
-
-namespace Engine {
-class Button;
-class Label;
-} // namespace Engine
+#include "map/HavingFunAnswerForm.h"
 
 namespace Korvani::Plinthra {
 
-class RateForm : public FormBase {
+class RateForm : public HavingFunAnswerForm {
 public:
     static constexpr int kTitleText = 100110;
     static constexpr int kTipText = 100111;
@@ -19,23 +14,16 @@ public:
     static constexpr int kOkText = 100112;
     static constexpr float kLightTurnSeconds = 20.0f;
 
+    RateForm() : HavingFunAnswerForm({kTitleText, kTipText, kNoText, kOkText}) {}
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
     void OnClose(bool isShutdown, const std::any& userData) override;
     // The store page, except on the Amazon channel; the dialog stays open.
-    void OnClickBthOk();
+    void OnClickBthOk() override;
     void ShowLightAni();
 
-    [[nodiscard]] Engine::Button* okBtn() const noexcept { return m_okBtn.Get(); }
-    [[nodiscard]] Engine::Button* noBtn() const noexcept { return m_noBtn.Get(); }
-    [[nodiscard]] Engine::Button* closeBtn() const noexcept { return m_closeBtn.Get(); }
-
 private:
-    Engine::WeakRef<Engine::GameObject> m_aniNode;
     Engine::WeakRef<Engine::GameObject> m_light;
-    Engine::WeakRef<Engine::Button> m_okBtn;
-    Engine::WeakRef<Engine::Button> m_noBtn;
-    Engine::WeakRef<Engine::Button> m_closeBtn;
 };
 
 } // namespace Korvani::Plinthra

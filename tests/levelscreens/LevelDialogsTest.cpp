@@ -30,6 +30,7 @@
 #include "map/SuperStreakQuitForm.h"
 #include "platform/core/Input.h"
 #include "platform/core/Time.h"
+#include "platform/core/WallClock.h"
 #include "platform/framework/DataTable.h"
 #include "platform/framework/DataTableEvents.h"
 #include "platform/framework/GameEvent.h"
@@ -797,6 +798,7 @@ TEST_F(LevelDialogs, EnterDialogEntersItsLevel) {
 class RetryVideoOffer : public LevelDialogs {
 protected:
     RetryVideoOffer() : LevelDialogs(InstallAds()) {}
+    explicit RetryVideoOffer(BoardHarnessOptions options) : LevelDialogs(options) {}
     ~RetryVideoOffer() override { Engine::SdkServices::SetAdMediation(nullptr); }
 
     static BoardHarnessOptions InstallAds() {
@@ -969,6 +971,38 @@ TEST_F(LevelDialogPictures, EndOfLevelDialogsAndTheShopAreDrawn) {
         UIExtension::CloseUIForm(GameEntry::UI, c.id);
         board.game().Step(10);
     }
+}
+
+// The game started on a fixed clock ten seconds before a midnight (UTC), which its own time then passes.
+class RetryVideoOfferOverMidnight : public RetryVideoOffer {
+protected:
+    static constexpr std::int64_t kMidnight = 1'780'000'000 - 1'780'000'000 % 86'400 + 86'400;
+    RetryVideoOfferOverMidnight() : RetryVideoOffer(StartBeforeMidnight()) {}
+    static BoardHarnessOptions StartBeforeMidnight() {
+        Engine::WallClock::SetFixedOffset(0);
+        Engine::WallClock::SetSource([] { return (kMidnight - 10) * 1000; });
+        return InstallAds();
+    }
+};
+
+TEST_F(RetryVideoOfferOverMidnight, TheFirstRetryOfANewDayStartsItsVideoCountsAgain) {
+    ads->script()->videoAvailable = true;
+    Save()->Level(40);
+    UserDataManager::Instance()->CheckVideoReward();
+    ASSERT_LT(Utils::GetTimeNow(), kMidnight);
+    ASSERT_EQ(Save()->LastQuitTM(), kMidnight - 86'400);
+    Save()->VideoRewardBoosterToday(Config::REWARD_BOOSTER_VIDEO_DAILY_CAP);
+    Save()->NumberOfLotteryUsedToday(Config::LOTTERY_DAILY_CAP);
+    board.game().StepSeconds(15.0f);
+    ASSERT_GE(Utils::GetTimeNow(), kMidnight);
+    EXPECT_EQ(Save()->VideoRewardBoosterToday(), Config::REWARD_BOOSTER_VIDEO_DAILY_CAP)
+        << "nothing on the board starts the day";
+
+    ASSERT_NE(LoseToRetry(), nullptr);
+    EXPECT_EQ(Save()->VideoRewardBoosterToday(), 0);
+    EXPECT_EQ(Save()->NumberOfLotteryUsedToday(), 0);
+    EXPECT_EQ(Save()->LastQuitTM(), kMidnight);
+    EXPECT_NE(OpenUntilOffered(12), nullptr) << "yesterday's cap no longer holds the offer back";
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "support/MapPlayer.h"
 
 #include "frame/GameSettings.h"
+#include "frame/UtilityToolsComponent.h"
+#include "map/AchievementBoard.h"
 #include "map/AchievementManager.h"
 #include "map/LevelBtn.h"
 #include "map/MainForm.h"
@@ -22,6 +24,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/UiSystem.h"
+#include "playerdata/AccountDialogs.h"
 #include "playerdata/PlayerDataEvents.h"
 #include "playerdata/UserData.h"
 #include "playerdata/UserDataManager.h"
@@ -33,7 +38,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -229,6 +236,57 @@ TEST_F(SideMenu, TheAchievementBadgeCountsAchievementsReadyToClaim) {
     EXPECT_GE(achievements->GetDownCount(), 2);
 }
 
+TEST_F(SideMenu, TheAchievementListScrollsToItsLastRowWhoseRewardIsThenClaimed) {
+    AchievementManager* achievements = AchievementManager::Instance();
+    ASSERT_NE(achievements, nullptr);
+    // Every group past its first goal, the linked account least of all, so its row sorts last.
+    const std::pair<int, int> progress[] = {{1, 1}, {2, 20}, {3, 15}, {4, 800}, {5, 25}, {6, 120}, {7, 21}, {8, 240}};
+    for (const auto& [group, count] : progress) {
+        achievements->UpdateProgress(group, count);
+    }
+    TapTab(SidePanel::Achievements);
+    AchievementPanel* list = side->AchievementList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(Shown(list->gameObject()));
+    const auto& rows = list->content()->children();
+    ASSERT_EQ(rows.size(), std::size(progress));
+    auto* last = rows.back()->GetComponent<AchievementItem>();
+    ASSERT_NE(last, nullptr);
+    ASSERT_EQ(last->group(), 1);
+    AchievementItemNode* node = last->itemNode();
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(Text(node->done()->FindChild("Text")->GetComponent<Engine::Label>()), "Done")
+        << "a reached goal is marked done until its reward is taken";
+    const Engine::GameObject* reward = node->rewardBtn()->gameObject();
+    EXPECT_FALSE(TapWhereShown(*h, reward)) << "the last row starts below the list's box";
+
+    // Drags up the list until the finger can meet the last row's reward.
+    const Engine::Vec2 from = WhereShown(list->scrollView()->gameObject());
+    bool reached = false;
+    for (int drag = 0; drag < 6 && !reached; ++drag) {
+        h->PointerDown(from.x, from.y);
+        h->Step(1);
+        for (int i = 1; i <= 10; ++i) {
+            h->PointerMove(from.x, from.y - 25.0f * static_cast<float>(i));
+            h->Step(1);
+        }
+        h->PointerUp(from.x, from.y - 250.0f);
+        h->StepSeconds(1.0f);
+        const Engine::Vec2 at = WhereShown(reward);
+        const Engine::GameObject* hit = Engine::UiSystem::Raycast(at);
+        reached = hit == reward;
+    }
+    ASSERT_TRUE(reached) << "no drag brought the last row into the list's box";
+    EXPECT_TRUE(h->runtime().SaveScreenshot("side-menu-achievements-scrolled.png"));
+
+    auto save = UserDataManager::Instance()->GetUserData();
+    const auto gold = save->Gold();
+    ASSERT_TRUE(TapWhereShown(*h, reward));
+    h->StepSeconds(1.0f);
+    EXPECT_EQ(save->Gold(), gold + 50);
+    EXPECT_EQ(save->Achievement().at("1"), "2_1_0") << "the linked-account group is past its one row";
+}
+
 class SideMenuOnline : public SideMenu {
 protected:
     void SetUp() override {
@@ -376,3 +434,96 @@ TEST_F(SideMenuOnline, APictureThatCannotBeHadLeavesTheDefaultHeadOnTheMarker) {
 }
 
 } // namespace
+
+// The settings tab links each account through the desktop's sign-in stand-ins (the accounts named in the
+// configuration) and unlinks it again; the player's own progress stays on this machine throughout.
+TEST(SideMenuAccounts, SettingsLinkAndUnlinkThroughTheDesktopSignInKeepingTheLocalSave) {
+    // A game server of our own, so the link's cloud step can finish.
+    GameServerFixture server;
+    const auto dir = GameHarness::MakeTempDir("plinthra-link");
+    std::ofstream(dir / "friends.json") << R"({"friends": [], "invitable": []})";
+    std::ofstream(dir / "config.json") << R"({"signInAccounts": {"google": {"id": "g-77", "name": "Gil"},)"
+                                       << R"("facebook": {"id": "9001", "name": "Mia", "friends": "friends.json"}}})";
+    // The folder goes after the game that reads it.
+    struct RemovedAfterwards {
+        std::filesystem::path dir;
+        ~RemovedAfterwards() {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    } files{dir};
+    HarnessOptions options;
+    options.configFile = dir / "config.json";
+    GameHarness h(options);
+    ASSERT_TRUE(PlayFromTheLoginScreen(h)) << ShownForms();
+    ASSERT_TRUE(ReadTheStory(h)) << ShownForms();
+    h.StepSeconds(1.5f);
+    // The server from here on, as the start-up without one is quick.
+    GameSettingsValues online = GameSettings::Get();
+    online.gameServer = server.BaseUrl();
+    online.caBundle = server.CaFile();
+    GameSettings::Set(online);
+    SidePanel* side = Map()->sidePanel();
+    // The save as the game holds it now (a sign-in may hand it a new one).
+    const auto save = [] { return UserDataManager::Instance()->GetUserData(); };
+    save()->Gold(37);
+    const int level = save()->Level();
+
+    struct Case {
+        const char* name;
+        std::function<std::string()> id;
+        std::string expected;
+        Engine::Button* (SettingPanel::*button)() const noexcept;
+        Engine::Label* (SettingPanel::*label)() const noexcept;
+        int linkText;
+    };
+    const Case cases[] = {
+        {"google", [&] { return save()->GoogleUserID(); }, "g-77", &SettingPanel::googleBtn, &SettingPanel::googleText,
+         100201},
+        {"facebook", [&] { return save()->FacebookId(); }, "9001", &SettingPanel::facebookBtn,
+         &SettingPanel::facebookText, 100250},
+    };
+    const auto settings = [&]() -> SettingPanel* {
+        // Dialogs of the sign-in go first; then the settings tab, out.
+        for (int i = 0; i < 6 && !OnTop("MainForm"); ++i) {
+            h.PressKey(Engine::Key::Back);
+            h.StepSeconds(1.0f);
+        }
+        // The save's upload after a sign-in waits under its loading mask; a refresh of the map then puts the
+        // panel away and centres the map.
+        for (int i = 0; i < 1500 && AccountDialogs::IsLoadingMaskShown(); ++i) {
+            h.Step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        }
+        h.StepSeconds(1.5f);
+        if (!side->IsOn()) {
+            EXPECT_TRUE(TapWhereShown(h, side->MenuButton(SidePanel::Settings)->gameObject())) << ShownForms();
+            h.StepSeconds(0.6f);
+        }
+        return side->SettingList();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingPanel* panel = settings();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(Text((panel->*c.label)()), UtilityToolsComponent::ReadLanguageconfig(c.linkText));
+        ASSERT_TRUE(TapWhereShown(h, (panel->*c.button)()->gameObject())) << ShownForms();
+        // Until the sign-in road has ended in a dialog, giving the server's threads real time.
+        for (int i = 0; i < 1500 && !(i > 20 && !OnTop("Connecting") && !OnTop("MainForm")); ++i) {
+            h.Step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        }
+        EXPECT_EQ(c.id(), c.expected) << ShownForms();
+
+        panel = settings();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(Text((panel->*c.label)()), UtilityToolsComponent::ReadLanguageconfig(100211));
+        ASSERT_TRUE(TapWhereShown(h, (panel->*c.button)()->gameObject())) << ShownForms();
+        h.StepSeconds(1.0f);
+        EXPECT_EQ(c.id(), "");
+        EXPECT_EQ(Text((panel->*c.label)()), UtilityToolsComponent::ReadLanguageconfig(c.linkText));
+        EXPECT_EQ(save()->Gold(), 37);
+        EXPECT_EQ(save()->Level(), level);
+    }
+    GameSettings::Reset();
+}

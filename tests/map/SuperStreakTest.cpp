@@ -1,3 +1,5 @@
+#include "MapPlayer.h"
+
 #include "board/GameLogic.h"
 #include "forms/UIExtension.h"
 #include "frame/Config.h"
@@ -7,10 +9,12 @@
 #include "frame/UIFormId.h"
 #include "frame/UtilityToolsComponent.h"
 #include "frame/Utils.h"
+#include "map/MainForm.h"
 #include "map/SuperStreakForm.h"
 #include "map/SuperStreakManager.h"
 #include "map/SuperStreakStartForm.h"
 #include "platform/core/WallClock.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "playerdata/UserDataManager.h"
 #include "support/BoardHarness.h"
@@ -192,6 +196,72 @@ TEST(SuperStreak, TheProgressDialogAfterAWinFillsTheBarToTheNewCount) {
         const std::int32_t left = SuperStreakManager::Remaining(Save()->SuperStreakStartTM(), Utils::GetTimeNow());
         EXPECT_GT(left, Config::SUPER_STREAK_TM - 60);
         EXPECT_EQ(form->time()->text, Utils::TimeSecondsFormatHmsMore(left));
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir.parent_path(), ec);
+}
+
+// The player's own road: a save past level 30 comes to the map, whose queued start notice opens by itself
+// once and only once; its close leaves the map with the streak's icon counting down.
+TEST(SuperStreak, TheMapGreetsASavePastLevelThirtyWithTheStartNoticeOnce) {
+    const auto dir = GameHarness::MakeTempDir("plinthra-streak-map") / "data";
+    Plinthra::Test::HarnessOptions options;
+    options.dataDir = dir;
+    options.keepDataDir = true;
+    const auto launch = [&](std::int64_t at) {
+        FixedClock clock(at);
+        auto h = std::make_unique<GameHarness>(options);
+        EXPECT_TRUE(Plinthra::Test::PlayFromTheLoginScreen(*h)) << Plinthra::Test::ShownForms();
+        return h;
+    };
+    const auto streakShown = [] {
+        const MainForm* map = Plinthra::Test::Map();
+        return map != nullptr && map->StreakBtn() != nullptr && map->StreakBtn()->gameObject()->activeInHierarchy();
+    };
+    {
+        auto h = launch(kStart - kHour);
+        ASSERT_TRUE(Plinthra::Test::ReadTheStory(*h)) << Plinthra::Test::ShownForms();
+        h->StepSeconds(1.5f);
+        EXPECT_FALSE(streakShown()) << "no event below level 31";
+        Save()->Level(31);
+        h->CloseWindow();
+        h->Step();
+        h->Shutdown();
+    }
+    {
+        auto h = launch(kStart);
+        ASSERT_TRUE(h->StepUntil([] { return Plinthra::Test::OnTop("SuperStreakStartForm"); }, 300))
+            << Plinthra::Test::ShownForms();
+        EXPECT_EQ(SuperStreakManager::Instance()->Status(), SuperStreakState::InSuperStreak)
+            << "the notice tells the player";
+        EXPECT_EQ(Save()->SuperStreakStartTM(), kStart);
+        h->StepSeconds(1.0f);
+        auto* notice =
+            dynamic_cast<SuperStreakStartForm*>(UIExtension::GetUIForm(GameEntry::UI, UIFormId::SuperStreakStartForm));
+        ASSERT_NE(notice, nullptr);
+        ASSERT_TRUE(Plinthra::Test::TapWhereShown(*h, notice->closeBtn()->gameObject()));
+        ASSERT_TRUE(h->StepUntil([] { return Plinthra::Test::OnTop("MainForm"); }, 300))
+            << Plinthra::Test::ShownForms();
+        h->StepSeconds(1.5f);
+        EXPECT_TRUE(streakShown());
+        h->CloseWindow();
+        h->Step();
+        h->Shutdown();
+    }
+    {
+        // The next start finds the event running: its icon, and no second notice, also once the third
+        // start's connect prompt has gone and the notice's turn in the queue came.
+        auto h = launch(kStart + kHour);
+        ASSERT_TRUE(h->StepUntil([] { return Plinthra::Test::OnTop("ConnectFacebookForm"); }, 300))
+            << Plinthra::Test::ShownForms();
+        h->StepSeconds(1.0f);
+        h->PressKey(Engine::Key::Back);
+        h->StepSeconds(3.0f);
+        EXPECT_TRUE(Plinthra::Test::OnTop("MainForm")) << Plinthra::Test::ShownForms();
+        EXPECT_EQ(SuperStreakManager::Instance()->Status(), SuperStreakState::InSuperStreak);
+        EXPECT_TRUE(streakShown());
+        EXPECT_TRUE(Plinthra::Test::Map()->StreakTimeLabel()->text.starts_with("46:59:5"))
+            << Plinthra::Test::Map()->StreakTimeLabel()->text;
     }
     std::error_code ec;
     std::filesystem::remove_all(dir.parent_path(), ec);

@@ -6,6 +6,7 @@
 #include "forms/UIFormStateManger.h"
 #include "forms/UIFormStateType.h"
 #include "frame/GameSettings.h"
+#include "frame/Utils.h"
 #include "frame/datatable/AssetUtility.h"
 #include "frame/procedure/ProcedureMain.h"
 #include "platform/art/ArtImage.h"
@@ -19,8 +20,11 @@
 #include "platform/sdk/SdkServices.h"
 #include "platform/sdk/TestSocialSignIn.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 #include "playerdata/AccountDialogs.h"
 #include "playerdata/UserDataManager.h"
 #include "services/social/ConnectFacebookFormState.h"
@@ -34,6 +38,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -683,3 +688,154 @@ TEST_F(SocialSession, ConnectPromptOpensEveryThirdStartAndEndsItsStateOnEveryRoa
 }
 
 } // namespace
+
+namespace {
+
+// The screen point at the middle of an interface node.
+Engine::Vec2 MiddleOf(const Engine::GameObject* node) {
+    const auto* rect = node->GetComponent<Engine::RectTransform>();
+    const Engine::Canvas* canvas = nullptr;
+    for (const Engine::GameObject* o = node; o != nullptr && canvas == nullptr; o = o->parent()) {
+        canvas = o->GetComponent<Engine::Canvas>();
+    }
+    Engine::Vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    const Engine::CameraView view = const_cast<Engine::Canvas*>(canvas)->rootCanvas()->view();
+    const Engine::Vec2 a = view.WorldToScreen(corners[0]);
+    const Engine::Vec2 b = view.WorldToScreen(corners[2]);
+    return {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
+}
+
+// What a finger at the middle of `node` meets is `node` or inside it.
+bool Reachable(const Engine::GameObject* node) {
+    for (const Engine::GameObject* hit = Engine::UiSystem::Raycast(MiddleOf(node)); hit != nullptr;
+         hit = hit->parent()) {
+        if (hit == node) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The middle of `node` shows inside the box's rectangle.
+bool Inside(const Engine::GameObject* box, const Engine::GameObject* node) {
+    Engine::Vec3 corners[4];
+    box->GetComponent<Engine::RectTransform>()->GetWorldCorners(corners);
+    Engine::Vec3 middle[4];
+    node->GetComponent<Engine::RectTransform>()->GetWorldCorners(middle);
+    const float y = (middle[0].y + middle[2].y) * 0.5f;
+    return y > corners[0].y && y < corners[2].y;
+}
+
+} // namespace
+
+// Many friends: each list stays inside its box, and drags up it bring its last row under the finger.
+TEST_F(SocialSession, LongFriendListsScrollToTheirLastRowWhichAnswersATap) {
+    constexpr int kFriendCount = 14;
+    std::string friends;
+    std::string requests;
+    for (int i = 0; i < kFriendCount; ++i) {
+        const std::string id = std::to_string(101 + i);
+        friends += (i > 0 ? "," : "") + User(id, "Friend " + std::to_string(i + 1), "");
+        requests += (i > 0 ? "," : "") +
+                    Request("test-app", id.c_str(), "9001", std::to_string(5001 + i).c_str(), "", "SendLife");
+        server->SetFriendLevel(id, 40 - i);
+    }
+    auto& s = *social->script();
+    s.nextLogin = {.loggedIn = true, .userId = "9001", .accessToken = kToken};
+    s.Reply(kMe, User("9001", "Mia", ""));
+    s.Reply(kFriends, R"({"data":[)" + friends + "]}");
+    s.Reply(kInvitable, R"({"data":[)" + User("301", "Ivy", "") + "]}");
+    s.Reply(KVFacebookHelper::kRequestsPath, R"({"data":[)" + requests + "]}");
+    server->SetFriendLevel("9001", 3);
+    LogIn();
+    FormsWorld::UI()->CloseAllLoadedUIForms();
+    world->harness.Step(30);
+
+    struct List {
+        const char* name;
+        std::size_t rows;
+        // The list's box and its last row, once it is shown.
+        std::function<std::pair<Engine::GameObject*, Engine::GameObject*>()> show;
+        // Where a tap on the last row goes (null: a row without buttons), and what it did.
+        Engine::GameObject* (*target)(Engine::GameObject* row);
+        std::function<void(Engine::GameObject* row)> check;
+    };
+    MessagePanel* messages = nullptr;
+    SocialPanel* board = nullptr;
+    const List lists[] = {
+        {"messages", kFriendCount,
+         [&] {
+             messages = MessagePanel::Create(nullptr);
+             messages->Refresh();
+             Engine::GameObject* content = messages->Rows().back()->gameObject()->parent();
+             return std::pair{content->parent(), messages->Rows().back()->gameObject()};
+         },
+         [](Engine::GameObject* row) { return row->GetComponent<MessageProfile>()->button()->gameObject(); },
+         [&](Engine::GameObject*) {
+             EXPECT_EQ(Save()->Life(), 4) << "the last friend's life is taken";
+             EXPECT_EQ(messages->Rows().size(), static_cast<std::size_t>(kFriendCount - 1)) << "and its row gone";
+         }},
+        {"leaderboard", kFriendCount + 1,
+         [&] {
+             board = SocialPanel::Create(nullptr);
+             board->Refresh();
+             Engine::GameObject* last = board->items().back().Get()->gameObject();
+             return std::pair{last->parent()->parent(), last};
+         },
+         [](Engine::GameObject*) -> Engine::GameObject* { return nullptr; }, [](Engine::GameObject*) {}},
+        {"friends form", kFriendCount,
+         [&] {
+             auto* form = world->Open<InviteFriendForm>(UIFormId::InviteFriendForm);
+             Engine::GameObject* last = form->Items().back()->gameObject();
+             return std::pair{last->parent()->parent(), last};
+         },
+         [](Engine::GameObject* row) { return row->GetComponent<FriendProfile>()->selectButton()->gameObject(); },
+         [](Engine::GameObject* row) {
+             EXPECT_FALSE(row->GetComponent<FriendProfile>()->IsSelected()) << "the tap unchose the last friend";
+         }},
+    };
+    for (const List& list : lists) {
+        SCOPED_TRACE(list.name);
+        const auto [box, last] = list.show();
+        world->harness.Step(40);
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(last->parent()->children().size(), list.rows);
+        EXPECT_FALSE(Inside(box, last)) << "the last row starts below the box, hidden";
+
+        const Engine::Vec2 from = MiddleOf(box);
+        bool reached = false;
+        for (int drag = 0; drag < 8 && !reached; ++drag) {
+            world->harness.PointerDown(from.x, from.y);
+            world->harness.Step(1);
+            for (int i = 1; i <= 10; ++i) {
+                world->harness.PointerMove(from.x, from.y - 25.0f * static_cast<float>(i));
+                world->harness.Step(1);
+            }
+            world->harness.PointerUp(from.x, from.y - 250.0f);
+            world->harness.StepSeconds(1.0f);
+            Engine::GameObject* target = list.target(last);
+            reached = Inside(box, last) && (target == nullptr || Reachable(target));
+        }
+        ASSERT_TRUE(reached) << "no drag brought the last row into the box";
+        if (Engine::GameObject* target = list.target(last)) {
+            const Engine::Vec2 at = MiddleOf(target);
+            // Room for one more life, just before the tap (the lives' own clock may have filled them).
+            Save()->Life(3);
+            Save()->LifeConsumeTime(Utils::GetTimeNow());
+            world->harness.Tap(at.x, at.y);
+            world->harness.StepSeconds(0.5f);
+        }
+        list.check(last);
+        FormsWorld::UI()->CloseAllLoadedUIForms();
+        for (Engine::Component* panel :
+             {static_cast<Engine::Component*>(messages), static_cast<Engine::Component*>(board)}) {
+            if (panel != nullptr) {
+                Engine::GameObject::Destroy(panel->gameObject());
+            }
+        }
+        messages = nullptr;
+        board = nullptr;
+        world->harness.Step(10);
+    }
+}

@@ -1,24 +1,20 @@
 #include "services/social/InviteFriendForm.h"
 
-#include "forms/AssetKeyLoadHelper.h"
 #include "forms/MaskForm.h"
 #include "forms/UIExpand.h"
 #include "forms/UIHelper.h"
 #include "frame/Global.h"
 #include "frame/TextId.h"
-#include "frame/datatable/AssetUtility.h"
-#include "platform/assets/Asset.h"
 #include "platform/scene/GameObject.h"
-#include "platform/templates/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/RectTransform.h"
 #include "playerdata/AccountDialogs.h"
 #include "playerdata/NetworkChecker.h"
 #include "services/ServiceEvents.h"
 #include "services/analytics/DataAnalyticsStaticBaseClass.h"
 #include "services/social/KVFacebookHelper.h"
+#include "services/social/SocialLists.h"
 #include "services/social/SocialReplies.h"
 
 #include <algorithm>
@@ -151,9 +147,7 @@ void InviteFriendForm::AddRows() {
     if (facebook == nullptr || content == nullptr || facebook->FriendsData().empty()) {
         return;
     }
-    auto asset = std::dynamic_pointer_cast<Engine::TextAsset>(
-        AssetKeyLoadHelper::LoadRoleModel(AssetUtility::GetUIFormAsset(FriendProfile::kTemplate)));
-    auto row = asset ? Engine::Template::Parse(asset->text(), FriendProfile::kTemplate) : nullptr;
+    auto row = SocialLists::LoadTemplate(FriendProfile::kTemplate);
     if (!row) {
         return;
     }
@@ -162,18 +156,14 @@ void InviteFriendForm::AddRows() {
         if (found == facebook->FriendsData().end()) {
             continue;
         }
-        Engine::GameObject* made = row->Instantiate(content);
-        auto* item = made != nullptr ? made->GetComponent<FriendProfile>() : nullptr;
+        auto* item = SocialLists::AddRow<FriendProfile>(*row, content, static_cast<int>(items.size()), kRowPitch);
         if (item == nullptr) {
             continue;
         }
-        if (auto* rect = made->GetComponent<Engine::RectTransform>()) {
-            rect->SetAnchoredPosition({0.0f, -kRowPitch * static_cast<float>(items.size())});
-        }
-        made->SetActive(true);
         item->Init(id, found->second, [this](const std::string& friendId, bool chosen) { OnSelect(friendId, chosen); });
         items.emplace_back(item);
     }
+    SocialLists::FitContent(content, items.size(), kRowPitch);
     OnClickSelectAll();
 }
 

@@ -1,21 +1,16 @@
 #include "services/social/MessagePanel.h"
 
-#include "forms/AssetKeyLoadHelper.h"
 #include "forms/UIExpand.h"
 #include "forms/UIHelper.h"
 #include "frame/Config.h"
-#include "frame/DebugUtils.h"
 #include "frame/TextId.h"
 #include "frame/UtilityToolsComponent.h"
-#include "frame/datatable/AssetUtility.h"
 #include "map/LifeManager.h"
-#include "platform/assets/Asset.h"
 #include "platform/scene/GameObject.h"
 #include "platform/templates/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/RectTransform.h"
 #include "playerdata/AccountDialogs.h"
 #include "playerdata/NetworkChecker.h"
 #include "playerdata/UserAllDataManager.h"
@@ -23,21 +18,12 @@
 #include "services/ServiceEvents.h"
 #include "services/analytics/DataAnalyticsStaticBaseClass.h"
 #include "services/social/KVFacebookHelper.h"
+#include "services/social/SocialLists.h"
 #include "services/social/SocialReplies.h"
 
 namespace Korvani::Plinthra {
-namespace {
-std::shared_ptr<const Engine::Template> LoadTemplate(const char* name) {
-    auto asset = std::dynamic_pointer_cast<Engine::TextAsset>(
-        AssetKeyLoadHelper::LoadRoleModel(AssetUtility::GetUIFormAsset(name)));
-    return asset ? Engine::Template::Parse(asset->text(), name) : nullptr;
-}
-
-template <class T> T* At(const Engine::GameObject* root, const char* path) {
-    Engine::GameObject* node = root != nullptr ? root->FindChild(path) : nullptr;
-    return node != nullptr ? node->GetComponent<T>() : nullptr;
-}
-} // namespace
+using SocialLists::At;
+using SocialLists::LoadTemplate;
 
 Engine::Label* MessageProfile::messageText() const {
     return At<Engine::Label>(gameObject(), "Message");
@@ -136,17 +122,10 @@ void MessageProfile::SendLifeBack() {
 }
 
 MessagePanel* MessagePanel::Create(Engine::GameObject* parent) {
-    auto parsed = LoadTemplate(kTemplate);
-    Engine::GameObject* object = parsed ? parsed->Instantiate(parent) : nullptr;
-    MessagePanel* panel = object != nullptr ? object->GetComponent<MessagePanel>() : nullptr;
-    if (panel == nullptr) {
-        DebugUtils::LogError(DebugType::UI, "no message list template \"MessagePanel\"");
-        if (object != nullptr) {
-            Engine::GameObject::Destroy(object);
-        }
-        return nullptr;
+    MessagePanel* panel = SocialLists::CreatePanel<MessagePanel>(parent, "no message list template \"MessagePanel\"");
+    if (panel != nullptr) {
+        panel->Bind();
     }
-    panel->Bind();
     return panel;
 }
 
@@ -188,18 +167,13 @@ void MessagePanel::Refresh() {
     int index = 0;
     for (const bool send : {true, false}) {
         for (const auto& [friendId, requestId] : send ? facebook->SendLifeMessages() : facebook->AskLifeMessages()) {
-            Engine::GameObject* made = row->Instantiate(content);
-            auto* item = made != nullptr ? made->GetComponent<MessageProfile>() : nullptr;
-            if (item == nullptr) {
-                continue;
+            if (auto* item = SocialLists::AddRow<MessageProfile>(*row, content, index, kRowPitch)) {
+                ++index;
+                item->Init(friendId, requestId, send);
             }
-            if (auto* rect = made->GetComponent<Engine::RectTransform>()) {
-                rect->SetAnchoredPosition({0.0f, -kRowPitch * static_cast<float>(index++)});
-            }
-            made->SetActive(true);
-            item->Init(friendId, requestId, send);
         }
     }
+    SocialLists::FitContent(content, static_cast<std::size_t>(index), kRowPitch);
 }
 
 } // namespace Korvani::Plinthra

@@ -1,37 +1,26 @@
 #include "services/social/SocialPanel.h"
 
-#include "forms/AssetKeyLoadHelper.h"
 #include "forms/MaskForm.h"
 #include "forms/UIExpand.h"
 #include "forms/UIHelper.h"
-#include "frame/DebugUtils.h"
-#include "frame/datatable/AssetUtility.h"
-#include "platform/assets/Asset.h"
 #include "platform/scene/GameObject.h"
 #include "platform/templates/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/RectTransform.h"
 #include "playerdata/UserDataManager.h"
 #include "services/analytics/DataAnalyticsStaticBaseClass.h"
 #include "services/social/KVFacebookHelper.h"
+#include "services/social/SocialLists.h"
 #include "services/social/SocialReplies.h"
 
 #include <memory>
 
 namespace Korvani::Plinthra {
-namespace {
-std::shared_ptr<const Engine::Template> LoadTemplate(const char* name) {
-    auto asset = std::dynamic_pointer_cast<Engine::TextAsset>(
-        AssetKeyLoadHelper::LoadRoleModel(AssetUtility::GetUIFormAsset(name)));
-    return asset ? Engine::Template::Parse(asset->text(), name) : nullptr;
-}
+using SocialLists::At;
+using SocialLists::LoadTemplate;
 
-template <class T> T* At(const Engine::GameObject* root, const char* path) {
-    Engine::GameObject* node = root != nullptr ? root->FindChild(path) : nullptr;
-    return node != nullptr ? node->GetComponent<T>() : nullptr;
-}
+namespace {
 
 std::string Value(const std::map<std::string, std::string>& profile, const char* key) {
     const auto found = profile.find(key);
@@ -85,17 +74,10 @@ void MessageSocialProfile::Init(int rank, const std::string& id, const std::map<
 }
 
 SocialPanel* SocialPanel::Create(Engine::GameObject* parent) {
-    auto parsed = LoadTemplate(kTemplate);
-    Engine::GameObject* object = parsed ? parsed->Instantiate(parent) : nullptr;
-    SocialPanel* panel = object != nullptr ? object->GetComponent<SocialPanel>() : nullptr;
-    if (panel == nullptr) {
-        DebugUtils::LogError(DebugType::UI, "no leaderboard template \"SocialPanel\"");
-        if (object != nullptr) {
-            Engine::GameObject::Destroy(object);
-        }
-        return nullptr;
+    SocialPanel* panel = SocialLists::CreatePanel<SocialPanel>(parent, "no leaderboard template \"SocialPanel\"");
+    if (panel != nullptr) {
+        panel->Bind();
     }
-    panel->Bind();
     return panel;
 }
 
@@ -151,18 +133,12 @@ void SocialPanel::Refresh() {
     facebook->SortFriendData([&](const KVFacebookHelper::SortedFriends& list) {
         for (const auto& [id, profile] : list) {
             ++rank;
-            Engine::GameObject* made = row->Instantiate(content);
-            auto* item = made != nullptr ? made->GetComponent<MessageSocialProfile>() : nullptr;
-            if (item == nullptr) {
-                continue;
+            if (auto* item = SocialLists::AddRow<MessageSocialProfile>(*row, content, rank - 1, kRowPitch)) {
+                m_items.emplace_back(item);
+                item->Init(rank, id, profile);
             }
-            if (auto* rect = made->GetComponent<Engine::RectTransform>()) {
-                rect->SetAnchoredPosition({0.0f, -kRowPitch * static_cast<float>(rank - 1)});
-            }
-            made->SetActive(true);
-            m_items.emplace_back(item);
-            item->Init(rank, id, profile);
         }
+        SocialLists::FitContent(content, static_cast<std::size_t>(rank), kRowPitch);
     });
 }
 
