@@ -1,4 +1,4 @@
-#include "MapPlayer.h"
+#include "support/MapPlayer.h"
 
 #include "board/GameLogic.h"
 #include "forms/UIExtension.h"
