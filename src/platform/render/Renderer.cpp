@@ -1,5 +1,6 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/codec/PngEncode.h"
 #include "platform/core/Log.h"
 #include "platform/render/Letterbox.h"
 #include "platform/render/SdlLibrary.h"
@@ -308,10 +309,9 @@ bool Renderer::SaveScreenshot(const std::filesystem::path& file) const {
     if (pixels.empty()) {
         return false;
     }
-    const SdlPtr<SDL_Surface> surface(
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), Width(), Height(), 32, Width() * 4, SDL_PIXELFORMAT_RGBA32));
-    if (!surface || IMG_SavePNG(surface.get(), file.string().c_str()) != 0) {
-        Log::Error(kCategory, "screenshot " + file.string() + " not written: " + SDL_GetError());
+    std::string why;
+    if (!WritePngFile(file, pixels.data(), Width(), Height(), Width() * 4, &why)) {
+        Log::Error(kCategory, "screenshot " + file.string() + " not written: " + why);
         return false;
     }
     return true;
