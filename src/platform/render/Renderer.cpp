@@ -524,6 +524,14 @@ std::shared_ptr<Texture> Renderer::CreateTexture(int w, int h, const std::uint32
         Log::Error(kCategory, std::string("texture pixels not uploaded: ") + SDL_GetError());
         return nullptr;
     }
+    // Alpha is the fourth byte of each pixel in memory.
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(rgbaPixels);
+    const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    bool opaque = true;
+    for (std::size_t i = 0; i < count && opaque; ++i) {
+        opaque = bytes[i * 4 + 3] == 255;
+    }
+    result->m_opaque = opaque;
     return result;
 }
 
