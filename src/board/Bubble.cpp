@@ -317,11 +317,6 @@ void Bubble::ResetStatus() {
     searched = passed = removed = hitMoveSearched = false;
 }
 
-void Bubble::ResetSearchStatus() {
-    searched = false;
-    searchRound = 0;
-}
-
 bool Bubble::IsRemoveable() const {
     // By kind, which follows every type change: the searches ask this of every neighbour.
     if (_kind == BubbleKind::Iron || _kind == BubbleKind::Thorn || _kind == BubbleKind::Chain ||

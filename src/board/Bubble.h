@@ -84,7 +84,10 @@ public:
     void SetSprite(std::string_view name);
     void SetScale(float scale);
     void ResetStatus();
-    void ResetSearchStatus();
+    void ResetSearchStatus() noexcept {
+        searched = false;
+        searchRound = 0;
+    }
     [[nodiscard]] bool IsRemoveable() const;
     [[nodiscard]] bool IsMoveable() const;
     [[nodiscard]] bool BubbleSwitchable() const;

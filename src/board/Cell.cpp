@@ -51,12 +51,6 @@ void Cell::CreateStar() {
         .SetLoops(-1, Engine::LoopType::Restart);
 }
 
-Bubble* Cell::GetBubble() {
-    // A bubble that leaves this cell, for another or for none, clears the reference, so what is held is
-    // the bubble that names this cell: no need to read the bubble to know.
-    return _bubble;
-}
-
 std::string Cell::GetBubbleType() {
     return _bubble != nullptr ? _bubble->BubbleType() : std::string();
 }

@@ -26,7 +26,9 @@ public:
     void CreateStar();
 
     // The cell's bubble, or none when it has left this cell (a stale reference is forgotten).
-    [[nodiscard]] Bubble* GetBubble();
+    // A bubble that leaves this cell, for another or for none, clears the reference, so what is held is
+    // the bubble that names this cell: no need to read the bubble to know.
+    [[nodiscard]] Bubble* GetBubble() const noexcept { return _bubble; }
     [[nodiscard]] std::string GetBubbleType();
     void ResetBubbleStatus();
     void ResetBubbleSearchStatus();

@@ -325,57 +325,59 @@ private:
     // are copied with it (they sit together in the bubble), so the searches never reach into a bubble again.
     class BoardSnapshot {
     public:
-        explicit BoardSnapshot(const GameLogic& logic);
+        // `forMatch` also clears each bubble's match-search marks and copies whether it may be removed, while
+        // it is read, in the same pass.
+        explicit BoardSnapshot(const GameLogic& logic, bool forMatch = false);
         [[nodiscard]] int Rows() const noexcept { return m_rows; }
         [[nodiscard]] Bubble* At(int row, int col) const noexcept {
-            return BoardGrid::InGrid(row, col, m_rows)
-                       ? m_cells[static_cast<std::size_t>(row * Config::GAME_MAX_COL + col)]
-                       : nullptr;
+            return BoardGrid::InGrid(row, col, m_rows) ? m_places[Index(row, col)].bubble : nullptr;
         }
         // The cell at a place inside the snapshot's rows, or null.
-        [[nodiscard]] Cell* CellAt(int row, int col) const noexcept {
-            return m_places[static_cast<std::size_t>(row * Config::GAME_MAX_COL + col)];
-        }
+        [[nodiscard]] Cell* CellAt(int row, int col) const noexcept { return m_places[Index(row, col)].cell; }
         // The bubble at a place unless the drop search has passed it already (also before the snapshot).
         [[nodiscard]] Bubble* Unpassed(int row, int col) const noexcept {
             if (!BoardGrid::InGrid(row, col, m_rows)) {
                 return nullptr;
             }
-            const auto i = static_cast<std::size_t>(row * Config::GAME_MAX_COL + col);
-            return m_passed[i] == 0 ? m_cells[i] : nullptr;
+            const Place& place = m_places[Index(row, col)];
+            return place.passed == 0 ? place.bubble : nullptr;
         }
-        void MarkPassed(int row, int col) noexcept {
-            m_passed[static_cast<std::size_t>(row * Config::GAME_MAX_COL + col)] = 1;
-        }
+        void MarkPassed(int row, int col) noexcept { m_places[Index(row, col)].passed = 1; }
         // The copies taken with the bubble at a place inside the snapshot's rows.
-        [[nodiscard]] bool PassedAt(int row, int col) const noexcept {
-            return m_passed[static_cast<std::size_t>(row * Config::GAME_MAX_COL + col)] != 0;
-        }
-        [[nodiscard]] int ColorAt(int row, int col) const noexcept {
-            return m_colors[static_cast<std::size_t>(row * Config::GAME_MAX_COL + col)];
-        }
-        [[nodiscard]] BubbleKind KindAt(int row, int col) const noexcept {
-            return m_kinds[static_cast<std::size_t>(row * Config::GAME_MAX_COL + col)];
-        }
-        [[nodiscard]] bool AliveAt(int row, int col) const noexcept {
-            return m_alive[static_cast<std::size_t>(row * Config::GAME_MAX_COL + col)] != 0;
+        [[nodiscard]] bool PassedAt(int row, int col) const noexcept { return m_places[Index(row, col)].passed != 0; }
+        [[nodiscard]] int ColorAt(int row, int col) const noexcept { return m_places[Index(row, col)].color; }
+        [[nodiscard]] BubbleKind KindAt(int row, int col) const noexcept { return m_places[Index(row, col)].kind; }
+        [[nodiscard]] bool AliveAt(int row, int col) const noexcept { return m_places[Index(row, col)].alive != 0; }
+        [[nodiscard]] bool RemovedAt(int row, int col) const noexcept { return m_places[Index(row, col)].removed != 0; }
+        // Only in a snapshot taken for the match search.
+        [[nodiscard]] bool RemoveableAt(int row, int col) const noexcept {
+            return m_places[Index(row, col)].removeable != 0;
         }
         template <class F> void ForEach(F&& f) const {
-            for (Bubble* b : m_cells) {
-                if (b != nullptr) {
-                    f(b);
+            for (const Place& place : m_places) {
+                if (place.bubble != nullptr) {
+                    f(place.bubble);
                 }
             }
         }
 
     private:
+        // One place's copies side by side, so a search touches one small entry per place.
+        struct Place {
+            Bubble* bubble = nullptr;
+            Cell* cell = nullptr;
+            int color = 0;
+            BubbleKind kind{};
+            std::uint8_t passed = 0;
+            std::uint8_t alive = 0;
+            std::uint8_t removed = 0;
+            std::uint8_t removeable = 0;
+        };
+        [[nodiscard]] static std::size_t Index(int row, int col) noexcept {
+            return static_cast<std::size_t>(row * Config::GAME_MAX_COL + col);
+        }
         int m_rows = 0;
-        std::vector<Bubble*> m_cells;
-        std::vector<Cell*> m_places;
-        std::vector<std::uint8_t> m_passed;
-        std::vector<int> m_colors;
-        std::vector<BubbleKind> m_kinds;
-        std::vector<std::uint8_t> m_alive;
+        std::vector<Place> m_places;
     };
     void FindConnectedBubbles(BoardSnapshot& board, int row, int col);
     void UpdateVaryBubbleColorIn(const std::vector<Engine::WeakRef<Bubble>>& bubbles);

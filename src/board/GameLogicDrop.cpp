@@ -31,6 +31,8 @@ void GameLogic::FindConnectedBubbles(BoardSnapshot& board, int row, int col) {
     std::vector<Bubble*> marked;
     marked.reserve(64);
     stack.push_back({row, col});
+    // The colour set keeps each colour once, so it is told of a colour only the first time the walk meets it.
+    std::uint32_t coloursMet = 0;
     while (!stack.empty()) {
         const GridPos p = stack.back();
         stack.pop_back();
@@ -40,7 +42,8 @@ void GameLogic::FindConnectedBubbles(BoardSnapshot& board, int row, int col) {
         }
         board.MarkPassed(p.row, p.col);
         const int color = board.ColorAt(p.row, p.col);
-        if (color >= 1 && color <= Config::BUBBLE_COLOR) {
+        if (color >= 1 && color <= Config::BUBBLE_COLOR && (coloursMet & (1u << color)) == 0) {
+            coloursMet |= 1u << color;
             m_colors.AddBoardColor(color);
         }
         const BubbleKind kind = board.KindAt(p.row, p.col);
@@ -113,6 +116,17 @@ void GameLogic::DropUnconnectedBubbles() {
     // With no cloud cut off, nothing changed since the snapshot but the passed marks it holds as well.
     const bool unchanged = d.empty() && board.Rows() == static_cast<int>(_bubbleInfo.size());
     bool dropped = false;
+    // As in the search, each colour is told to the set once, but only until the first drop: what a drop
+    // sets off may change the set.
+    std::uint32_t coloursMet = 0;
+    auto addColour = [this, &coloursMet, &dropped](int color) {
+        if (dropped) {
+            m_colors.AddBoardColor(color);
+        } else if (color >= 1 && color <= Config::BUBBLE_COLOR && (coloursMet & (1u << color)) == 0) {
+            coloursMet |= 1u << color;
+            m_colors.AddBoardColor(color);
+        }
+    };
     for (int r = 0; r < static_cast<int>(_bubbleInfo.size()); ++r) {
         for (int c = 0; c < Config::GAME_MAX_COL; ++c) {
             Bubble* b = nullptr;
@@ -120,10 +134,7 @@ void GameLogic::DropUnconnectedBubbles() {
             if (unchanged && !dropped) {
                 b = board.At(r, c);
                 if (b != nullptr && (!board.AliveAt(r, c) || board.PassedAt(r, c))) {
-                    const int color = board.ColorAt(r, c);
-                    if (color >= 1 && color <= Config::BUBBLE_COLOR) {
-                        m_colors.AddBoardColor(color);
-                    }
+                    addColour(board.ColorAt(r, c));
                     continue;
                 }
             } else {
@@ -131,9 +142,7 @@ void GameLogic::DropUnconnectedBubbles() {
                 Cell* cell = r < board.Rows() ? board.CellAt(r, c) : GetCell(r, c);
                 b = cell != nullptr ? cell->GetBubble() : nullptr;
                 if (b != nullptr && (!b->Alive() || b->Passed())) {
-                    if (b->Color() >= 1 && b->Color() <= Config::BUBBLE_COLOR) {
-                        m_colors.AddBoardColor(b->Color());
-                    }
+                    addColour(b->Color());
                     continue;
                 }
             }

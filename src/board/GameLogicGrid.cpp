@@ -216,23 +216,32 @@ void GameLogic::CreateNewLine() {
     }
 }
 
-GameLogic::BoardSnapshot::BoardSnapshot(const GameLogic& logic)
+GameLogic::BoardSnapshot::BoardSnapshot(const GameLogic& logic, bool forMatch)
     : m_rows(static_cast<int>(logic._bubbleInfo.size())),
-      m_cells(static_cast<std::size_t>(m_rows * Config::GAME_MAX_COL), nullptr), m_places(m_cells.size(), nullptr),
-      m_passed(m_cells.size(), 0), m_colors(m_cells.size(), 0), m_kinds(m_cells.size(), BubbleKind::Unknown),
-      m_alive(m_cells.size(), 0) {
+      m_places(static_cast<std::size_t>(m_rows * Config::GAME_MAX_COL)) {
     for (int r = 0; r < m_rows; ++r) {
-        for (int c = 0; c < Config::GAME_MAX_COL; ++c) {
-            const auto i = static_cast<std::size_t>(r * Config::GAME_MAX_COL + c);
-            Cell* cell = logic.GetCell(r, c);
-            Bubble* bubble = cell != nullptr ? cell->GetBubble() : nullptr;
-            m_places[i] = cell;
-            m_cells[i] = bubble;
-            if (bubble != nullptr) {
-                m_passed[i] = bubble->Passed() ? 1 : 0;
-                m_colors[i] = bubble->Color();
-                m_kinds[i] = bubble->Kind();
-                m_alive[i] = bubble->Alive() ? 1 : 0;
+        const auto& rowCells = logic._bubbleInfo[static_cast<std::size_t>(r)];
+        const int width = std::min(Config::GAME_MAX_COL, static_cast<int>(rowCells.size()));
+        for (int c = 0; c < width; ++c) {
+            Cell* cell = rowCells[static_cast<std::size_t>(c)].Get();
+            if (cell == nullptr) {
+                continue;
+            }
+            Place& place = m_places[Index(r, c)];
+            place.cell = cell;
+            Bubble* bubble = cell->GetBubble();
+            if (bubble == nullptr) {
+                continue;
+            }
+            place.bubble = bubble;
+            place.passed = bubble->Passed() ? 1 : 0;
+            place.color = bubble->Color();
+            place.kind = bubble->Kind();
+            place.alive = bubble->Alive() ? 1 : 0;
+            place.removed = bubble->Removed() ? 1 : 0;
+            if (forMatch) {
+                bubble->ResetSearchStatus();
+                place.removeable = bubble->IsRemoveable() ? 1 : 0;
             }
         }
     }

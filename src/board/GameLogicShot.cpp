@@ -239,30 +239,50 @@ void GameLogic::RemoveMatchBubbles(int startRow, int startCol, int color, int th
     if (s == nullptr || s->Removed()) {
         return;
     }
-    // The search only marks bubbles, so the board cannot change under it.
-    const BoardSnapshot board(*this);
-    board.ForEach([](Bubble* b) { b->ResetSearchStatus(); });
+    // The search only marks bubbles, so the board cannot change under it. The snapshot clears every bubble's
+    // marks as it reads it; the walk keeps its rounds beside the snapshot and writes them into the group's
+    // bubbles after, so it reads no bubble on its way.
+    const BoardSnapshot board(*this, true);
     s->ResetSearchStatus();
-    std::vector<Bubble*> group;
-    std::vector<Bubble*> queue{s};
-    float largest = 0.0f;
+    const int rows = board.Rows();
+    std::vector<int> round(static_cast<std::size_t>(rows * Config::GAME_MAX_COL), -1); // -1: not reached
+    auto index = [](int row, int col) { return static_cast<std::size_t>(row * Config::GAME_MAX_COL + col); };
+    std::vector<GridPos> queue{{startRow, startCol}};
+    queue.reserve(64);
+    round[index(startRow, startCol)] = 0;
     for (std::size_t head = 0; head < queue.size(); ++head) {
-        Bubble* q = queue[head];
-        q->Searched(true);
-        q->RemoveDelayTM(
-            q->SearchRound() < 4 ? 0.0f : Config::BUBBLE_REMOVE_DELAY_BASE * static_cast<float>(q->SearchRound()));
-        group.push_back(q);
-        if (q->Kind() != BubbleKind::Lock && !q->Removed()) {
-            for (const Neighbour n : kAllNeighbours) {
-                const GridPos at = BoardGrid::NeighbourOf(q->Row(), q->Col(), n);
-                Bubble* next = board.At(at.row, at.col);
-                if (next != nullptr && next->Color() == color && !next->Searched() && next->IsRemoveable()) {
-                    next->Searched(true);
-                    next->SearchRound(q->SearchRound() + 1);
-                    queue.push_back(next);
-                }
+        const GridPos q = queue[head];
+        if (board.KindAt(q.row, q.col) == BubbleKind::Lock || board.RemovedAt(q.row, q.col)) {
+            continue;
+        }
+        const int next = round[index(q.row, q.col)] + 1;
+        // The six neighbours in the order of kAllNeighbours: odd rows sit half a cell to the right.
+        const int shift = BoardGrid::IsWideRow(q.row) ? 0 : 1;
+        const GridPos around[6] = {
+            {q.row - 1, q.col - 1 + shift}, {q.row - 1, q.col + shift}, {q.row + 1, q.col - 1 + shift},
+            {q.row + 1, q.col + shift},     {q.row, q.col - 1},         {q.row, q.col + 1}};
+        for (const GridPos& at : around) {
+            if (!BoardGrid::InGrid(at.row, at.col, rows)) {
+                continue;
+            }
+            const std::size_t i = index(at.row, at.col);
+            if (round[i] < 0 && board.ColorAt(at.row, at.col) == color && board.At(at.row, at.col) != nullptr &&
+                board.RemoveableAt(at.row, at.col)) {
+                round[i] = next;
+                queue.push_back(at);
             }
         }
+    }
+    std::vector<Bubble*> group;
+    group.reserve(queue.size());
+    float largest = 0.0f;
+    for (const GridPos& p : queue) {
+        Bubble* q = board.At(p.row, p.col);
+        const int r = round[index(p.row, p.col)];
+        q->Searched(true);
+        q->SearchRound(r);
+        q->RemoveDelayTM(r < 4 ? 0.0f : Config::BUBBLE_REMOVE_DELAY_BASE * static_cast<float>(r));
+        group.push_back(q);
         largest = std::max(largest, q->RemoveDelayTM());
     }
     const float popupDelay = largest + 0.2f;

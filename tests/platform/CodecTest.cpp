@@ -1,12 +1,15 @@
+#include "platform/art/ArtPng.h"
 #include "platform/codec/Aes256Cbc.h"
 #include "platform/codec/Base64.h"
 #include "platform/codec/Gzip.h"
 #include "platform/codec/Hash.h"
 #include "platform/codec/Json.h"
+#include "platform/codec/PngEncode.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -244,4 +247,67 @@ TEST(CodecHash, MatchesKnownDigests) {
     EXPECT_EQ(Hash::Md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(Hash::HmacSha256Hex("Jefe", "what do ya want for nothing?"),
               "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
+}
+
+TEST(CodecPng, WrittenPicturesReadBackPixelForPixel) {
+    const struct {
+        const char* name;
+        int width;
+        int height;
+        int padding; // bytes after each row of the source
+    } cases[] = {
+        {"one pixel", 1, 1, 0},
+        {"odd size with padded rows", 7, 3, 12},
+        {"a wide strip", 301, 2, 0},
+        {"a tall column", 2, 257, 4},
+    };
+    const auto dir = std::filesystem::path(testing::TempDir()) / "codec_png";
+    std::filesystem::create_directories(dir);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int stride = c.width * 4 + c.padding;
+        // Noise with every alpha, so neither the row filter nor a premultiplication can hide a fault.
+        const std::string noise = Noise(static_cast<std::size_t>(stride) * c.height, static_cast<unsigned>(c.width));
+        const auto* source = reinterpret_cast<const std::uint8_t*>(noise.data());
+        const auto file = dir / (std::string(c.name) + ".png");
+        std::string why;
+        ASSERT_TRUE(WritePngFile(file, source, c.width, c.height, stride, &why)) << why;
+        const auto image = ReadPng(file, &why);
+        ASSERT_TRUE(image.has_value()) << why;
+        ASSERT_EQ(image->width, c.width);
+        ASSERT_EQ(image->height, c.height);
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const std::uint8_t* want = source + static_cast<std::size_t>(y) * stride + x * 4;
+                const std::uint8_t* got = image->Pixel(x, y);
+                ASSERT_EQ(std::vector<std::uint8_t>(got, got + 4), std::vector<std::uint8_t>(want, want + 4))
+                    << "at " << x << "," << y;
+            }
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CodecPng, RefusesWhatIsNoPicture) {
+    const std::vector<std::uint8_t> pixels(64, 0);
+    const struct {
+        const char* name;
+        const std::uint8_t* data;
+        int width;
+        int height;
+        int stride;
+    } cases[] = {
+        {"no pixels", nullptr, 2, 2, 8},
+        {"no width", pixels.data(), 0, 2, 8},
+        {"negative height", pixels.data(), 2, -1, 8},
+        {"rows shorter than the width", pixels.data(), 4, 2, 8},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_FALSE(EncodePng(c.data, c.width, c.height, c.stride, &why).has_value()) << c.name;
+        EXPECT_FALSE(why.empty()) << c.name;
+    }
+    std::string why;
+    EXPECT_FALSE(WritePngFile(std::filesystem::path("/nonexistent-folder/x.png"), pixels.data(), 2, 2, 8, &why));
+    EXPECT_FALSE(why.empty());
 }

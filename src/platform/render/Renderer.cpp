@@ -1,5 +1,6 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/codec/PngEncode.h"
 #include "platform/core/Log.h"
 #include "platform/render/Letterbox.h"
 #include "platform/render/SdlLibrary.h"
@@ -308,10 +309,9 @@ bool Renderer::SaveScreenshot(const std::filesystem::path& file) const {
     if (pixels.empty()) {
         return false;
     }
-    const SdlPtr<SDL_Surface> surface(
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), Width(), Height(), 32, Width() * 4, SDL_PIXELFORMAT_RGBA32));
-    if (!surface || IMG_SavePNG(surface.get(), file.string().c_str()) != 0) {
-        Log::Error(kCategory, "screenshot " + file.string() + " not written: " + SDL_GetError());
+    std::string why;
+    if (!WritePngFile(file, pixels.data(), Width(), Height(), Width() * 4, &why)) {
+        Log::Error(kCategory, "screenshot " + file.string() + " not written: " + why);
         return false;
     }
     return true;
@@ -524,6 +524,14 @@ std::shared_ptr<Texture> Renderer::CreateTexture(int w, int h, const std::uint32
         Log::Error(kCategory, std::string("texture pixels not uploaded: ") + SDL_GetError());
         return nullptr;
     }
+    // Alpha is the fourth byte of each pixel in memory.
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(rgbaPixels);
+    const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    bool opaque = true;
+    for (std::size_t i = 0; i < count && opaque; ++i) {
+        opaque = bytes[i * 4 + 3] == 255;
+    }
+    result->m_opaque = opaque;
     return result;
 }
 

@@ -16,6 +16,8 @@ public:
 
     [[nodiscard]] int Width() const noexcept { return m_width; }
     [[nodiscard]] int Height() const noexcept { return m_height; }
+    // Every pixel fully opaque, as made from pixels (false when not known).
+    [[nodiscard]] bool Opaque() const noexcept { return m_opaque; }
 
 private:
     friend class Renderer;
@@ -24,6 +26,7 @@ private:
     SDL_Texture* m_texture = nullptr;
     int m_width = 0;
     int m_height = 0;
+    bool m_opaque = false;
     // Expires with the renderer, which frees its textures itself.
     std::weak_ptr<const void> m_owner;
 };

@@ -47,6 +47,28 @@ float UiDrawContext::PixelsPerUnit(const Transform& t) const {
     return std::sqrt(dx * dx + dy * dy) * view.PixelsPerUnit();
 }
 
+bool UiDrawContext::QuadCoversScreen(const Transform& t, const RectF& local) const {
+    if (clip) {
+        return false;
+    }
+    const Vec2 c0 = view.WorldToScreen(t.TransformPoint({local.x, local.y, 0}));
+    const Vec2 c1 = view.WorldToScreen(t.TransformPoint({local.x, local.y + local.h, 0}));
+    const Vec2 c3 = view.WorldToScreen(t.TransformPoint({local.x + local.w, local.y, 0}));
+    const Vec2 right = c3 - c0;
+    const Vec2 up = c1 - c0;
+    constexpr float kSlack = 1e-3f;
+    if (std::abs(right.y) > kSlack || std::abs(up.x) > kSlack) {
+        return false;
+    }
+    // Every pixel centre inside, with a quarter pixel to spare for rounding.
+    const float minX = std::min(c0.x, c3.x);
+    const float maxX = std::max(c0.x, c3.x);
+    const float minY = std::min(c0.y, c1.y);
+    const float maxY = std::max(c0.y, c1.y);
+    return minX <= 0.25f && minY <= 0.25f && maxX >= static_cast<float>(renderer.Width()) - 0.25f &&
+           maxY >= static_cast<float>(renderer.Height()) - 0.25f;
+}
+
 void UiDrawContext::DrawQuad(const Transform& t, const RectF& local, const Texture* texture, const RectF* src,
                              Color color) const {
     if (local.w == 0 || local.h == 0 || color.a == 0) {

@@ -25,6 +25,9 @@ struct UiDrawContext {
     void DrawQuad(const Transform& t, const RectF& local, const Texture* texture, const RectF* src, Color color) const;
     // Screen pixels per unit of `t`'s own space, vertically.
     [[nodiscard]] float PixelsPerUnit(const Transform& t) const;
+    // Whether DrawQuad of `local` would fill every pixel of the renderer's output with an upright rectangle,
+    // no mask cutting it.
+    [[nodiscard]] bool QuadCoversScreen(const Transform& t, const RectF& local) const;
 };
 
 class Graphic : public Behaviour {
@@ -41,6 +44,8 @@ public:
     // A world point inside the rectangle.
     [[nodiscard]] virtual bool Contains(Vec3 world) const;
     virtual void Draw(const UiDrawContext& context) = 0;
+    // Whether Draw would paint every pixel of the screen opaque, so nothing drawn before it shows.
+    [[nodiscard]] virtual bool HidesAllBelow(const UiDrawContext& /*context*/) const { return false; }
 };
 
 [[nodiscard]] Color WithAlpha(Color c, float alphaFactor);

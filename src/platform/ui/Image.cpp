@@ -47,6 +47,16 @@ bool InSweep(float dx, float dy, FillOrigin origin, bool clockwise, float amount
 
 } // namespace
 
+bool Image::HidesAllBelow(const UiDrawContext& context) const {
+    // Only the plain whole picture, as Draw paints it in one quad, of an opaque texture at full alpha.
+    const RectTransform* rt = rectTransform();
+    if (rt == nullptr || !sprite || !sprite->texture || !sprite->texture->Opaque() || (material && material->grey) ||
+        (type != ImageType::Simple && fillAmount < 1.0f) || WithAlpha(color, context.alpha).a != 255) {
+        return false;
+    }
+    return context.QuadCoversScreen(transform(), rt->rect());
+}
+
 void Image::Draw(const UiDrawContext& context) {
     const RectTransform* rt = rectTransform();
     if (rt == nullptr) {

@@ -39,6 +39,7 @@ public:
     void SetNativeSize();
 
     void Draw(const UiDrawContext& context) override;
+    [[nodiscard]] bool HidesAllBelow(const UiDrawContext& context) const override;
 };
 
 } // namespace Engine

@@ -271,14 +271,34 @@ void Label::Draw(const UiDrawContext& context) {
     }
     const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * ppu)));
     const RectF r = rt->rect();
-    Cache& c = *m_cache;
     const int wrapPx = wrap ? std::max(1, static_cast<int>(std::lround(r.w * ppu))) : 0;
     const int outlinePx = outline > 0 ? std::max(1, static_cast<int>(std::lround(outline * ppu))) : 0;
     const Color opaque{color.r, color.g, color.b, 255};
     const TextAlign align = HorizontalAlign(alignment);
-    if (c.text != text || c.pixelSize != pixelSize || c.wrapPx != wrapPx || c.outlinePx != outlinePx ||
-        c.color != opaque || c.outlineColor != outlineColor || c.bold != bold || c.gradient != gradient ||
-        c.align != align || c.renderer != &context.renderer) {
+    auto same = [&](const Cache& k) {
+        return k.text == text && k.pixelSize == pixelSize && k.wrapPx == wrapPx && k.outlinePx == outlinePx &&
+               k.color == opaque && k.outlineColor == outlineColor && k.bold == bold && k.gradient == gradient &&
+               k.align == align && k.renderer == &context.renderer;
+    };
+    if (!same(*m_cache)) {
+        // A label that pulses or scales is drawn at a few pixel sizes in turn: the pictures made for the
+        // last few are kept, so each is made once.
+        const auto kept = std::find_if(m_kept.begin(), m_kept.end(), [&](const auto& k) { return same(*k); });
+        if (kept != m_kept.end()) {
+            std::swap(m_cache, *kept);
+        } else if (m_cache->text != text) {
+            // A new text: the old one's pictures will not be asked for again.
+            m_kept.clear();
+        } else if (m_cache->body || m_cache->failed) {
+            if (m_kept.size() >= kKeptPictures) {
+                m_kept.erase(m_kept.begin());
+            }
+            m_kept.push_back(std::move(m_cache));
+            m_cache = std::make_shared<Cache>();
+        }
+    }
+    Cache& c = *m_cache;
+    if (!same(c)) {
         c = Cache{text,  pixelSize,         wrapPx,  outlinePx, opaque, outlineColor, bold, gradient,
                   align, &context.renderer, nullptr, nullptr,   false};
         const FontCatalog catalogue(DataFolder::AssetPath() / "fonts");

@@ -1,7 +1,8 @@
 // An interface text: a string drawn in its rectangle at a size in canvas units, with alignment, wrapping at
 // the rectangle's width, an optional outline and an optional top-to-bottom colour gradient. The picture is
-// made once per change, at the pixel size the screen shows it. With mesh effects beside it the text is drawn
-// glyph by glyph instead, one quad per visible character, so the effects can move and recolour the quads.
+// made once per change, at the pixel size the screen shows it (the last few kept, for a label that pulses). With mesh
+// effects beside it the text is drawn glyph by glyph instead, one quad per visible character, so the effects can move
+// and recolour the quads.
 #pragma once
 
 #include "platform/ui/Graphic.h"
@@ -9,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -58,7 +60,9 @@ private:
     [[nodiscard]] bool LayOutGlyphs(Renderer* renderer, int pixelSize, int outlinePx);
     void DrawMesh(const UiDrawContext& context, float ppu);
 
+    static constexpr std::size_t kKeptPictures = 8;
     std::shared_ptr<Cache> m_cache;
+    std::vector<std::shared_ptr<Cache>> m_kept; // earlier pictures, oldest first
     std::shared_ptr<GlyphCache> m_glyphs;
 };
 

@@ -417,6 +417,11 @@ void UiSystem::ProcessPointers(const std::vector<InputEvent>& events) {
 }
 
 void UiSystem::Draw(Renderer& renderer) {
+    struct Drawn {
+        Graphic* graphic;
+        UiDrawContext context;
+    };
+    std::vector<Drawn> drawn;
     for (const Layer& layer : BuildLayers()) {
         const CameraView view = layer.canvas->view();
         for (const Entry& e : layer.entries) {
@@ -428,9 +433,18 @@ void UiSystem::Draw(Renderer& renderer) {
             if (alpha <= 0.0f) {
                 continue;
             }
-            UiDrawContext context{renderer, view, alpha, e.clip};
-            g->Draw(context);
+            drawn.push_back({g, UiDrawContext{renderer, view, alpha, e.clip}});
         }
+    }
+    // A screen-filling opaque picture (a form's background over the one below) hides everything drawn before
+    // it: a static screen then costs one background, not every one stacked under it.
+    std::size_t first = drawn.size();
+    while (first > 0 && !drawn[first - 1].graphic->HidesAllBelow(drawn[first - 1].context)) {
+        --first;
+    }
+    first = first > 0 ? first - 1 : 0;
+    for (std::size_t i = first; i < drawn.size(); ++i) {
+        drawn[i].graphic->Draw(drawn[i].context);
     }
     renderer.SetClip(nullptr);
 }
