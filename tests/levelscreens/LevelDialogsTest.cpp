@@ -22,6 +22,7 @@
 #include "levelscreens/GameForm.h"
 #include "levelscreens/GameQuitForm.h"
 #include "levelscreens/GameRetryForm.h"
+#include "levelscreens/GameTopUI.h"
 #include "levelscreens/GameWinForm.h"
 #include "levelscreens/LevelScreenEvents.h"
 #include "levelscreens/StartBoosterTray.h"
@@ -924,6 +925,43 @@ TEST_F(RetryVideoOffer, ATrayWonByVideoIsCountedOnceAndSpentOnceAtTheRestart) {
     }
 }
 
+// A tray won by video can be put back and chosen again, as often as the player likes, whatever its stock.
+TEST_F(RetryVideoOffer, ATrayWonByVideoCanBeUnchosenAndChosenAgain) {
+    for (const int stock : {0, 2}) {
+        SCOPED_TRACE(stock);
+        OpenStartBoosters(stock, stock);
+        ASSERT_NE(LoseToRetry(), nullptr);
+        Save()->Level(30);
+        UserDataManager::Instance()->CheckVideoReward();
+        Save()->VideoRewardBoosterToday(0);
+        GameRetryForm* form = OpenUntilOffered(12);
+        ASSERT_NE(form, nullptr);
+        const int id = form->adBooster()->Id();
+        StartBoosterTray* tray = form->TrayOf(id);
+        ASSERT_NE(tray, nullptr);
+        Tap(form->watchAdBtn());
+        board.game().StepUntil([] { return !GameAdManager::Instance()->IsRewardedShowRunning(); }, 600);
+        board.game().StepSeconds(0.6f);
+        ASSERT_TRUE(tray->isSelect());
+        for (int round = 0; round < 2; ++round) {
+            Tap(tray->selectImg()->GetComponent<Engine::Button>());
+            board.game().StepSeconds(0.6f); // past the click's bounce
+            EXPECT_FALSE(tray->isSelect());
+            EXPECT_TRUE(Global::StartBooster.empty());
+            EXPECT_EQ(Badge(tray), std::to_string(stock + 1)) << "the whole stock again";
+            Tap(tray->button());
+            board.game().StepSeconds(0.6f);
+            EXPECT_TRUE(tray->isSelect()) << "chosen again";
+            EXPECT_EQ(Global::StartBooster, std::vector<int>{id});
+            EXPECT_EQ(Form(UIFormId::BuyMultiBoosterForm), nullptr) << "no shop: the stock holds the won one";
+        }
+        Global::StartBooster.clear();
+        Global::GetVideoRewardBooster = false;
+        UIExtension::CloseUIForm(GameEntry::UI, UIFormId::GameRetryForm);
+        board.game().StepUntil([] { return UIFormStateManger::Instance()->CurrState() == nullptr; }, 900);
+    }
+}
+
 class LevelDialogPictures : public LevelDialogs {
 protected:
     // Drawn frames are slow: a coarse frame time keeps the waits short.
@@ -968,6 +1006,42 @@ TEST_F(LevelDialogPictures, EndOfLevelDialogsAndTheShopAreDrawn) {
         EXPECT_TRUE(std::filesystem::exists(c.file));
         UIExtension::CloseUIForm(GameEntry::UI, c.id);
         board.game().Step(10);
+    }
+}
+
+// The stars the win dialog pops and the ones lit on the level screen's score bar come from the same three
+// thresholds of the level; once the dialog has opened both show the same count.
+TEST_F(LevelDialogs, WinDialogAndScoreBarLightTheSameStars) {
+    struct Case {
+        int star1, star2, star3; // every win of this board scores at least 600 and below 2000
+        int stars;
+    };
+    const std::vector<Case> cases = {{100, 300, 600, 3}, {100, 300, 2000, 2}, {100, 2000, 3000, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stars);
+        auto level = BoardHarness::Fixture({{1, 1, 0, 0, 0, 3}, {102}}, {1, 1, 1}, "Pet", 1, 1);
+        level.Star1Score = c.star1;
+        level.Star2Score = c.star2;
+        level.Star3Score = c.star3;
+        ASSERT_TRUE(board.EnterBoard(level));
+        board.Shoot(0, 2);
+        ASSERT_TRUE(board.game().StepUntil([] { return Form(UIFormId::GameWinForm) != nullptr; }, 900));
+        auto* form = dynamic_cast<GameWinForm*>(Form(UIFormId::GameWinForm));
+        ASSERT_NE(form, nullptr);
+        const auto lit = [&](auto star) {
+            int n = 0;
+            for (int i = 0; i < 3; ++i) {
+                n += star(i)->activeSelf() ? 1 : 0;
+            }
+            return n;
+        };
+        const auto bar = [&] { return lit([&](int i) { return board.form()->TopUI()->Star(i); }); };
+        EXPECT_EQ(bar(), c.stars) << "the bar has caught up with the score as the dialog opens";
+        board.game().StepSeconds(1.6f);
+        EXPECT_EQ(lit([&](int i) { return form->star(i); }), c.stars);
+        EXPECT_EQ(bar(), c.stars);
+        UIExtension::CloseUIForm(GameEntry::UI, UIFormId::GameWinForm);
+        board.game().Step(20);
     }
 }
 
