@@ -3,6 +3,7 @@
 #include "forms/AddressableManager.h"
 #include "frame/Config.h"
 #include "frame/DebugUtils.h"
+#include "frame/DelayUtils.h"
 #include "frame/GameEntry.h"
 #include "frame/NetworkConfig.h"
 #include "frame/Utils.h"
@@ -139,7 +140,6 @@ void LevelManager::GetFriendsScore(int level, std::function<void()> callback) {
 
     getRankSuccess = false;
     m_scoreRequest.Cancel();
-    m_giveUp.Dispose();
     const int generation = ++m_scoreGeneration;
     m_scoreRunning = true;
     Engine::HttpRequest request;
@@ -154,7 +154,8 @@ void LevelManager::GetFriendsScore(int level, std::function<void()> callback) {
             manager->OnFriendsScore(level, r, callback);
         }
     });
-    m_giveUp = DelayUtils::Delay(
+    // An older give-up is left to run out: stopping it early would leave its input mask up.
+    (void)DelayUtils::Delay(
         kFriendsScoreGiveUp,
         [self, generation, callback] {
             LevelManager* manager = self.Get();

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "board/LevelData.h"
-#include "frame/DelayUtils.h"
 #include "frame/SceneSingleton.h"
 #include "platform/net/Http.h"
 
@@ -62,7 +61,6 @@ private:
     Engine::HttpHandle m_scoreRequest;
     // Counts requests, so a give-up only ever stops the request it was set for.
     int m_scoreGeneration = 0;
-    DelayHandle m_giveUp;
 };
 
 } // namespace Korvani::Plinthra
