@@ -925,6 +925,59 @@ TEST_F(RetryVideoOffer, ATrayWonByVideoIsCountedOnceAndSpentOnceAtTheRestart) {
     }
 }
 
+// The retry dialog's helpers nothing in the game calls: the score board's drop-in, the trays' numbers and the
+// tutorial marks.
+TEST_F(LevelDialogs, RetryDialogDropsItsScoreBoardInAndSetsItsTrays) {
+    OpenStartBoosters(2, 2);
+    GameRetryForm* form = LoseToRetry();
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(form->rankPanel(), nullptr);
+    Engine::GameObject* rank = form->rankNode();
+    EXPECT_EQ(rank->transform().localPosition.y, 300.0f) << "parked behind the dialog";
+    form->ShowRankOpenAni();
+    float lowest = 300.0f;
+    const double start = Engine::Time::unscaledTime();
+    board.game().StepUntil(
+        [&] {
+            lowest = std::min(lowest, rank->transform().localPosition.y);
+            return Engine::Time::unscaledTime() - start > 0.3;
+        },
+        60);
+    EXPECT_NEAR(lowest, -20.0f, 2.0f) << "a little past its place (sampled once a frame)";
+    EXPECT_EQ(rank->transform().localPosition.y, 0.0f);
+
+    struct Case {
+        int tray; // 1 or 2
+        int num;
+        std::string badge;
+    };
+    const std::vector<Case> cases = {{1, 5, "5"}, {2, 12, "12"}, {2, 0, ""}, {1, -3, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tray * 100 + c.num);
+        StartBoosterTray* tray = form->trays().at(static_cast<std::size_t>(c.tray - 1)).Get();
+        ASSERT_NE(tray, nullptr);
+        if (c.tray == 1) {
+            form->SetStartBooster1(c.num);
+        } else {
+            form->SetStartBooster2(c.num);
+        }
+        EXPECT_EQ(Badge(tray), c.badge);
+        EXPECT_FALSE(tray->addImage()->activeSelf());
+        EXPECT_FALSE(tray->selectImg()->activeSelf());
+    }
+
+    StartBoosterTray* first = form->trays().at(0).Get();
+    StartBoosterTray* second = form->trays().at(1).Get();
+    const int id = first->config()->Id();
+    EXPECT_TRUE(first->IsBooster(id));
+    EXPECT_FALSE(second->IsBooster(id));
+    second->Teach(id);
+    EXPECT_FALSE(second->IsTeaching()) << "not its booster";
+    first->Teach(id);
+    EXPECT_TRUE(first->IsTeaching());
+    EXPECT_EQ(Badge(first), "Free");
+}
+
 // A tray won by video can be put back and chosen again, as often as the player likes, whatever its stock.
 TEST_F(RetryVideoOffer, ATrayWonByVideoCanBeUnchosenAndChosenAgain) {
     for (const int stock : {0, 2}) {
