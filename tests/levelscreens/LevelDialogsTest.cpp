@@ -742,9 +742,14 @@ TEST_F(LevelDialogs, StreakQuitDialogKeepsTheLevelForDiamondsOrGivesTheStreakUp)
         auto* form = WaitOpen<SuperStreakQuitForm>(UIFormId::SuperStreakQuitForm);
         ASSERT_NE(form, nullptr);
         const std::size_t startedBefore = UIFormStateManger::Instance()->StartedStates().size();
-        Tap(c.giveUp ? form->cancelButton() : form->confirmButton());
+        EXPECT_EQ(form->failContinueBtn()->gameObject()->activeSelf(), c.lost) << "the paid continue after a loss";
+        EXPECT_EQ(form->continueBtn()->gameObject()->activeSelf(), !c.lost);
+        Tap(c.giveUp ? form->quitBtn() : (c.lost ? form->failContinueBtn() : form->continueBtn()));
+        // A second tap while the dialog leaves must not act again.
         if (c.giveUp) {
             form->OnClickClose();
+        } else if (c.lost) {
+            form->OnClickFailContinue();
         } else {
             form->OnClickContinue();
         }
@@ -1020,6 +1025,78 @@ protected:
     // Drawn frames are slow: a coarse frame time keeps the waits short.
     LevelDialogPictures() : LevelDialogs(BoardHarnessOptions{.render = true, .fixedDelta = 0.05f, .pastLogin = true}) {}
 };
+
+// The streak quit dialog in its own layout: the rewards at stake for the wins so far, and the continue that
+// fits the way the level ended.
+TEST_F(LevelDialogPictures, StreakQuitDialogShowsTheRewardsAtStake) {
+    struct Case {
+        const char* file;
+        bool lost;
+        int wins;
+        std::vector<std::string> rewards; // icon, then its number when it has one
+        const char* tip;
+    };
+    const std::vector<Case> cases = {
+        {"dialog_streak_quit_lost.png",
+         true,
+         3,
+         {"caisezhadan60", "jiaqiu +4", "sjjnp"},
+         "Continue the level to keep these rewards:"},
+        {"dialog_streak_quit_lost_two.png",
+         true,
+         2,
+         {"caisezhadan60", "jiaqiu +2"},
+         "Continue the level to keep these rewards:"},
+        {"dialog_streak_quit_left.png", false, 1, {"caisezhadan60"}, "These rewards are waiting for your next level:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        // The last case's wins would pay their start rewards into this level.
+        Save()->StreakWinCount(0);
+        if (c.lost) {
+            ASSERT_TRUE(Lose());
+            ASSERT_TRUE(board.game().StepUntil([] { return Form(UIFormId::GameFailForm) != nullptr; }, 900));
+            UIExtension::CloseUIForm(GameEntry::UI, UIFormId::GameFailForm);
+        } else {
+            ASSERT_TRUE(board.EnterBoard(BoardHarness::Fixture({{1, 1, 2, 2, 3, 3}}, {1, 2, 3}, "Pet", 3)));
+        }
+        board.game().StepUntil(
+            [] {
+                if (Form(UIFormId::GameRetryForm) != nullptr) {
+                    UIExtension::CloseUIForm(GameEntry::UI, UIFormId::GameRetryForm);
+                }
+                return UIFormStateManger::Instance()->CurrState() == nullptr &&
+                       UIFormStateManger::Instance()->PendingCount() == 0 && Form(UIFormId::GameRetryForm) == nullptr;
+            },
+            900);
+        Save()->StreakWinCount(c.wins);
+        ASSERT_TRUE(
+            UIExtension::OpenUIForm(GameEntry::UI, UIFormId::SuperStreakQuitForm,
+                                    c.lost ? GameLogic::FinishLevelType::fail : GameLogic::FinishLevelType::quit));
+        auto* form = WaitOpen<SuperStreakQuitForm>(UIFormId::SuperStreakQuitForm);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->failContinueBtn()->gameObject()->activeSelf(), c.lost);
+        EXPECT_EQ(form->continueBtn()->gameObject()->activeSelf(), !c.lost);
+        EXPECT_EQ(form->rewardTip()->text, c.tip);
+        std::vector<std::string> rewards;
+        for (Engine::GameObject* icon : form->rewardContent()->children()) {
+            std::string shown = icon->name();
+            if (Engine::GameObject* text = icon->FindChild("Text")) {
+                if (const auto* label = text->GetComponent<Engine::Label>(); label != nullptr && !label->text.empty()) {
+                    shown += " " + label->text;
+                }
+            }
+            rewards.push_back(shown);
+        }
+        EXPECT_EQ(rewards, c.rewards);
+        std::filesystem::remove(c.file);
+        ASSERT_TRUE(board.Screenshot(c.file));
+        EXPECT_TRUE(std::filesystem::exists(c.file));
+        UIExtension::CloseUIForm(GameEntry::UI, UIFormId::SuperStreakQuitForm);
+        board.game().Step(10);
+    }
+    Save()->StreakWinCount(0);
+}
 
 TEST_F(LevelDialogPictures, EndOfLevelDialogsAndTheShopAreDrawn) {
     struct Case {
