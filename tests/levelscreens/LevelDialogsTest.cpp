@@ -1131,6 +1131,19 @@ TEST_F(LevelDialogPictures, EndOfLevelDialogsAndTheShopAreDrawn) {
         ASSERT_TRUE(board.game().StepUntil([&] { return Form(c.id) != nullptr; }, 900));
         // Past the slide, the count-up and the last star.
         board.game().StepSeconds(1.6f);
+        if (c.id == UIFormId::GameWinForm) {
+            // The score bar behind rises by a step a frame, so these long frames leave it behind the dialog's
+            // stars for a while; the picture waits until it has caught up.
+            EXPECT_TRUE(board.game().StepUntil(
+                [&] {
+                    int lit = 0;
+                    for (int i = 0; i < 3; ++i) {
+                        lit += board.form()->TopUI()->Star(i)->activeSelf() ? 1 : 0;
+                    }
+                    return lit == board.logic().Star();
+                },
+                200));
+        }
         std::filesystem::remove(c.file);
         ASSERT_TRUE(board.Screenshot(c.file));
         EXPECT_TRUE(std::filesystem::exists(c.file));

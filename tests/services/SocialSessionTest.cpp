@@ -780,6 +780,16 @@ TEST_F(SocialSession, EntryDialogsScoreBoardRanksTheFriendsByTheirBestScoreOfThe
         panel->Refresh(5);
         EXPECT_EQ(server->RankingRequests(GameServerFixture::FriendsScoreRoute()).size(), asked + 1);
         EXPECT_EQ(Read(panel).rows, c.shown.rows);
+        if (std::string(c.name) == "friends and the player") {
+            // Dropped into its place below the dialog, for a look at the rows.
+            form->rankNode()->transform().localPosition = {0.0f, 0.0f, 0.0f};
+            ASSERT_TRUE(Settle([&] {
+                return panel->items().front().Get()->head()->sprite != nullptr &&
+                       panel->items().front().Get()->head()->sprite->key.find("/pic/") != std::string::npos;
+            }));
+            world->harness.Step(30);
+            EXPECT_TRUE(world->harness.runtime().SaveScreenshot("entry-dialog-friends-scores.png"));
+        }
     }
     server->SetRankingReply(GameServerFixture::FriendsScoreRoute(), std::nullopt);
     ExpectNothingFromRepliesLogged();
