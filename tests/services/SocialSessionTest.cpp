@@ -834,3 +834,56 @@ TEST_F(SocialSession, AFriendsScoreRequestIsGivenUpByItsOwnTimerOrWhenTheDialogC
     EXPECT_EQ(newer, 1) << "the dialog asks for no callback";
     server->SetRankingDelay({});
 }
+
+// The board's two buttons: connect opens the connecting form and invite asks every invitable friend, or
+// either says the network is missing.
+TEST_F(SocialSession, ScoreBoardsConnectAndInviteButtonsNeedTheNetwork) {
+    struct Case {
+        const char* name;
+        bool invite;
+        bool online;
+        const char* opened; // the form asked for, "" when none
+        bool invited;
+    };
+    const std::vector<Case> cases = {
+        {"connect", false, true, "FacebookConnectingForm", false},
+        {"connect offline", false, false, "DialogForm 100204", false},
+        {"invite", true, true, "", true},
+        {"invite offline", true, false, "DialogForm 100204", false},
+    };
+    ScriptFriends();
+    LogIn();
+    const auto* levels = GameEntry::DataTable->GetDataTable<DRLevel>();
+    ASSERT_TRUE(UIExtension::OpenUIForm(GameEntry::UI, UIFormId::EnterForm, levels->GetDataRow(5)));
+    ASSERT_TRUE(
+        world->harness.StepUntil([] { return UIExtension::GetUIForm(GameEntry::UI, UIFormId::EnterForm); }, 60));
+    auto* form = dynamic_cast<EnterForm*>(UIExtension::GetUIForm(GameEntry::UI, UIFormId::EnterForm));
+    ASSERT_NE(form, nullptr);
+    FBRankPanel* panel = form->rankPanel();
+    ASSERT_NE(panel, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Application::SetInternetReachability(c.online
+                                                         ? Engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                                                         : Engine::NetworkReachability::NotReachable);
+        const std::size_t asked = AccountDialogs::Requests().size();
+        const std::size_t sent = social->script()->appRequests.size();
+        (c.invite ? panel->inviteBtn() : panel->fbBtn())->Invoke();
+        world->harness.Step(3);
+        std::string opened;
+        if (AccountDialogs::Requests().size() > asked) {
+            const auto& request = AccountDialogs::Requests().back();
+            opened = request.id == UIFormId::DialogForm               ? "DialogForm " + request.userData
+                     : request.id == UIFormId::FacebookConnectingForm ? "FacebookConnectingForm"
+                                                                      : "another form";
+        }
+        EXPECT_EQ(opened, c.opened);
+        ASSERT_EQ(social->script()->appRequests.size(), sent + (c.invited ? 1 : 0));
+        if (c.invited) {
+            EXPECT_EQ(social->script()->appRequests.back().to, std::vector<std::string>{"301"});
+        }
+        UIExtension::CloseUIForm(GameEntry::UI, UIFormId::DialogForm);
+        UIExtension::CloseUIForm(GameEntry::UI, UIFormId::FacebookConnectingForm);
+        world->harness.Step(3);
+    }
+}
