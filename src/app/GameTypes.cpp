@@ -68,6 +68,7 @@
 #include "services/ads/WatchVideoFormState.h"
 #include "services/social/ConnectFacebookForm.h"
 #include "services/social/ConnectFacebookFormState.h"
+#include "services/social/FBRankPanel.h"
 #include "services/social/FacebookConnectingForm.h"
 #include "services/social/InviteFriendForm.h"
 #include "services/social/MessagePanel.h"
@@ -144,6 +145,8 @@ void RegisterComponents() {
     RegisterPlain<AchievementPanel>("AchievementPanel");
     RegisterPlain<SocialPanel>("SocialPanel");
     RegisterPlain<MessageSocialProfile>("MessageSocialProfile");
+    RegisterPlain<FBRankPanel>("FBRankPanel");
+    RegisterPlain<RankFriendProfile>("RankFriendProfile");
     RegisterPlain<MessagePanel>("MessagePanel");
     RegisterPlain<MessageProfile>("MessageProfile");
     RegisterPlain<FriendProfile>("FriendProfile");

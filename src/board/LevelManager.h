@@ -4,7 +4,9 @@
 
 #include "board/LevelData.h"
 #include "frame/SceneSingleton.h"
+#include "platform/net/Http.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -35,8 +37,30 @@ public:
 
     [[nodiscard]] std::map<int, std::vector<LevelRankData>>& RankData() noexcept { return m_rankData; }
 
+    // The friends' scores are given up when they take longer; the input mask is held meanwhile.
+    static constexpr float kFriendsScoreGiveUp = 2.3f;
+    // Asks the game server for the friends' scores of `level` and files them in RankData(); `callback` runs
+    // when they arrive, when the request fails or when it is given up. At once when logged out, unlinked or
+    // without friends.
+    void GetFriendsScore(int level, std::function<void()> callback);
+    // Gives up a friends' score request still waiting for its answer, then runs `callback` (when given);
+    // nothing while none waits.
+    void GetFriendsScoreCallFail(const std::function<void()>& callback);
+    // Highest score first.
+    void SortLevelScoreData(int level);
+    void ClearRankData() { m_rankData.clear(); }
+    [[nodiscard]] bool GetRankSuccess() const noexcept { return getRankSuccess; }
+    [[nodiscard]] bool IsFriendsScorePending() const noexcept { return m_scoreRunning; }
+
 private:
+    void OnFriendsScore(int level, const Engine::HttpResponse& response, const std::function<void()>& callback);
+
     std::map<int, std::vector<LevelRankData>> m_rankData;
+    bool getRankSuccess = false;
+    bool m_scoreRunning = false;
+    Engine::HttpHandle m_scoreRequest;
+    // Counts requests, so a give-up only ever stops the request it was set for.
+    int m_scoreGeneration = 0;
 };
 
 } // namespace Korvani::Plinthra

@@ -2,6 +2,7 @@
 
 #include "board/BoosterManager.h"
 #include "board/GameLogic.h"
+#include "board/LevelManager.h"
 #include "forms/MaskForm.h"
 #include "forms/UIExpand.h"
 #include "forms/UIExtension.h"
@@ -30,6 +31,7 @@
 #include "playerdata/UserDataManager.h"
 #include "services/ads/GameAdManager.h"
 #include "services/analytics/DataAnalyticsStaticBaseClass.h"
+#include "services/social/FBRankPanel.h"
 
 #include <algorithm>
 #include <string>
@@ -63,6 +65,7 @@ void EnterForm::OnInit(const std::any& userData) {
     }
     m_aniNode = refs->Child("Ani");
     m_rankNode = refs->Child("Ani/RankNode");
+    m_rankPanel = refs->Child<FBRankPanel>("Ani/RankNode");
     const std::string bg = "Ani/Bg/";
     m_enterBtn = refs->Child<Engine::Button>(bg + "BtnEnter");
     m_enterBtn1 = refs->Child<Engine::Button>(bg + "BtnEnter1");
@@ -297,6 +300,10 @@ void EnterForm::OnClose(bool isShutdown, const std::any& userData) {
     }
     m_events.Clear();
     UIExtension::CloseUIForm(GameEntry::UI, UIFormId::GuideForm);
+    // Drops a friends' score request still waiting; the board is never asked for one here.
+    if (LevelManager* levels = LevelManager::Existing()) {
+        levels->GetFriendsScoreCallFail(nullptr);
+    }
     // The popup queue's entry state waits for this.
     if (auto* events = Framework::Events()) {
         events->Fire(this, EnterFormCloseEventArgs::Acquire());

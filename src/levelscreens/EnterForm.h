@@ -19,10 +19,14 @@ namespace Korvani::Plinthra {
 
 class DRBooster;
 class DRLevel;
+class FBRankPanel;
 class StartBoosterTray;
 
 class EnterForm : public FormBase {
 public:
+    // The friends' score board under the dialog; nothing here asks it to refresh.
+    [[nodiscard]] FBRankPanel* rankPanel() const noexcept { return m_rankPanel.Get(); }
+    [[nodiscard]] Engine::GameObject* rankNode() const noexcept { return m_rankNode.Get(); }
     static constexpr float kSlideInTime = 0.36f;
     // Save level from which the entry dialog may offer a video for a start booster.
     static constexpr int kVideoOfferLevel = 24;
@@ -60,6 +64,7 @@ private:
 
     Engine::WeakRef<Engine::GameObject> m_aniNode;
     Engine::WeakRef<Engine::GameObject> m_rankNode;
+    Engine::WeakRef<FBRankPanel> m_rankPanel;
     Engine::WeakRef<Engine::Button> m_enterBtn;
     Engine::WeakRef<Engine::Button> m_enterBtn1;
     Engine::WeakRef<Engine::Button> m_watchAdBtn;

@@ -2,6 +2,7 @@
 
 #include "board/BoosterManager.h"
 #include "board/GameLogic.h"
+#include "board/LevelManager.h"
 #include "forms/UIExpand.h"
 #include "forms/UIFormStateManger.h"
 #include "forms/UIHelper.h"
@@ -27,6 +28,7 @@
 #include "playerdata/UserDataManager.h"
 #include "services/ads/GameAdManager.h"
 #include "services/analytics/DataAnalyticsStaticBaseClass.h"
+#include "services/social/FBRankPanel.h"
 
 #include <string>
 #include <utility>
@@ -53,6 +55,7 @@ void GameRetryForm::OnInit(const std::any& userData) {
     }
     m_aniNode = refs->Child("Ani");
     m_rankNode = refs->Child("Ani/RankNode");
+    m_rankPanel = refs->Child<FBRankPanel>("Ani/RankNode");
     m_retryBtn = refs->Child<Engine::Button>("Ani/Bg/BtnRetry");
     m_retryBtn1 = refs->Child<Engine::Button>("Ani/Bg/BtnRetry1");
     m_watchAdBtn = refs->Child<Engine::Button>("Ani/Bg/BtnWatchAd");
@@ -213,6 +216,29 @@ void GameRetryForm::WatchRewardVideoFinish() {
                                                             {{"place", std::string(kVideoPlace)}});
 }
 
+void GameRetryForm::ShowRankOpenAni() {
+    Engine::GameObject* rank = m_rankNode.Get();
+    if (rank == nullptr) {
+        return;
+    }
+    Engine::Tweens::Kill(rank);
+    Engine::Sequence drop = Engine::Tweens::NewSequence(rank);
+    drop.Append(Engine::Tweens::MoveLocalY(rank, -20, 0.16f));
+    drop.Append(Engine::Tweens::MoveLocalY(rank, 0, 0.04f));
+}
+
+void GameRetryForm::SetStartBooster1(int num) {
+    if (StartBoosterTray* tray = !m_trays.empty() ? m_trays[0].Get() : nullptr) {
+        tray->SetStartBooster(num);
+    }
+}
+
+void GameRetryForm::SetStartBooster2(int num) {
+    if (StartBoosterTray* tray = m_trays.size() > 1 ? m_trays[1].Get() : nullptr) {
+        tray->SetStartBooster(num);
+    }
+}
+
 StartBoosterTray* GameRetryForm::TrayOf(int boosterId) const {
     for (const auto& weak : m_trays) {
         StartBoosterTray* tray = weak.Get();
@@ -289,6 +315,9 @@ void GameRetryForm::OnClickCloseBtn() {
 void GameRetryForm::OnClose(bool isShutdown, const std::any& userData) {
     FormBase::OnClose(isShutdown, userData);
     m_events.Clear();
+    if (LevelManager* levels = LevelManager::Existing()) {
+        levels->GetFriendsScoreCallFail(nullptr);
+    }
     // The popup queue's retry state waits for this.
     if (auto* events = Framework::Events()) {
         events->Fire(this, GameRetryFormCloseEventArgs::Acquire());

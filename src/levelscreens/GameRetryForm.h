@@ -19,10 +19,14 @@ namespace Korvani::Plinthra {
 
 class DRBooster;
 class DRLevel;
+class FBRankPanel;
 class StartBoosterTray;
 
 class GameRetryForm : public FormBase {
 public:
+    // The friends' score board under the dialog; nothing here asks it to refresh.
+    [[nodiscard]] FBRankPanel* rankPanel() const noexcept { return m_rankPanel.Get(); }
+    [[nodiscard]] Engine::GameObject* rankNode() const noexcept { return m_rankNode.Get(); }
     // The video offer waits until the player is past this level.
     static constexpr int kVideoOfferAfterLevel = 23;
 
@@ -34,6 +38,11 @@ public:
     void WatchAdBtnClicked();
     void WatchRewardVideoFinish();
     void WatchInterstitialAdFinish();
+    // Drops the friends' score board from behind the dialog into its place.
+    void ShowRankOpenAni();
+    // The number shown on the first / second tray.
+    void SetStartBooster1(int num);
+    void SetStartBooster2(int num);
 
     [[nodiscard]] Engine::Button* retryBtn() const noexcept { return m_retryBtn.Get(); }
     [[nodiscard]] Engine::Button* retryBtn1() const noexcept { return m_retryBtn1.Get(); }
@@ -52,6 +61,7 @@ private:
 
     Engine::WeakRef<Engine::GameObject> m_aniNode;
     Engine::WeakRef<Engine::GameObject> m_rankNode;
+    Engine::WeakRef<FBRankPanel> m_rankPanel;
     Engine::WeakRef<Engine::Button> m_retryBtn;
     Engine::WeakRef<Engine::Button> m_retryBtn1;
     Engine::WeakRef<Engine::Button> m_watchAdBtn;

@@ -2,6 +2,7 @@
 
 #include "board/BoosterManager.h"
 #include "board/GameLogic.h"
+#include "board/LevelManager.h"
 #include "forms/AddressablePreload.h"
 #include "forms/UIExpand.h"
 #include "forms/UIFormStateManger.h"
@@ -20,6 +21,8 @@
 #include "platform/ui/Label.h"
 #include "playerdata/PlayerDataEvents.h"
 
+#include "services/social/FBRankPanel.h"
+
 #include <cmath>
 #include <string>
 
@@ -37,6 +40,7 @@ void GameWinForm::OnInit(const std::any& userData) {
     }
     m_aniNode = refs->Child("Ani");
     m_rankNode = refs->Child("Ani/RankNode");
+    m_rankPanel = refs->Child<FBRankPanel>("Ani/RankNode");
     m_nextBtn = refs->Child<Engine::Button>("Ani/Bg/BtnNext");
     m_closeBtn = refs->Child<Engine::Button>("Ani/Bg/BtnClose");
     m_difficultNode = refs->Child("Ani/Bg/Difficult");
@@ -242,6 +246,9 @@ void GameWinForm::FBLoginSucc(void*, Framework::GameEventArgs&) {
 void GameWinForm::OnClose(bool isShutdown, const std::any& userData) {
     FormBase::OnClose(isShutdown, userData);
     m_events.Clear();
+    if (LevelManager* levels = LevelManager::Existing()) {
+        levels->GetFriendsScoreCallFail(nullptr);
+    }
 }
 
 } // namespace Korvani::Plinthra

@@ -19,9 +19,13 @@ class Template;
 namespace Korvani::Plinthra {
 
 class DRLevel;
+class FBRankPanel;
 
 class GameWinForm : public FormBase {
 public:
+    // The friends' score board under the dialog; nothing here asks it to refresh.
+    [[nodiscard]] FBRankPanel* rankPanel() const noexcept { return m_rankPanel.Get(); }
+    [[nodiscard]] Engine::GameObject* rankNode() const noexcept { return m_rankNode.Get(); }
     // The count-up reaches the score in at most this many ticks, one each kCountUpTick seconds.
     static constexpr int kCountUpTicks = 20;
     static constexpr float kCountUpTick = 0.04f;
@@ -62,6 +66,7 @@ private:
 
     Engine::WeakRef<Engine::GameObject> m_aniNode;
     Engine::WeakRef<Engine::GameObject> m_rankNode;
+    Engine::WeakRef<FBRankPanel> m_rankPanel;
     Engine::WeakRef<Engine::Button> m_nextBtn;
     Engine::WeakRef<Engine::Button> m_closeBtn;
     Engine::WeakRef<Engine::GameObject> m_difficultNode;

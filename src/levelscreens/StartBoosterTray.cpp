@@ -162,6 +162,16 @@ void StartBoosterTray::Teach() {
     RefreshState();
 }
 
+void StartBoosterTray::Teach(int id) {
+    if (IsBooster(id)) {
+        Teach();
+    }
+}
+
+bool StartBoosterTray::IsBooster(int id) const noexcept {
+    return m_config != nullptr && m_config->Id() == id;
+}
+
 void StartBoosterTray::StartBoosterBtnClicked() {
     if (m_config == nullptr) {
         return;

@@ -31,6 +31,10 @@ public:
     void SetStartBooster(int num);
     // The tutorial overlay points at this tray: its selection is free and the badge says so.
     void Teach();
+    // Marks the tray as taught when `id` is its booster.
+    void Teach(int id);
+    [[nodiscard]] bool IsBooster(int id) const noexcept;
+    [[nodiscard]] bool IsTeaching() const noexcept { return m_isTeaching; }
 
     [[nodiscard]] bool IsUnlocked() const;
     [[nodiscard]] const DRBooster* config() const noexcept { return m_config; }

@@ -22,6 +22,7 @@
 #include "levelscreens/GameForm.h"
 #include "levelscreens/GameQuitForm.h"
 #include "levelscreens/GameRetryForm.h"
+#include "levelscreens/GameTopUI.h"
 #include "levelscreens/GameWinForm.h"
 #include "levelscreens/LevelScreenEvents.h"
 #include "levelscreens/StartBoosterTray.h"
@@ -742,9 +743,14 @@ TEST_F(LevelDialogs, StreakQuitDialogKeepsTheLevelForDiamondsOrGivesTheStreakUp)
         auto* form = WaitOpen<SuperStreakQuitForm>(UIFormId::SuperStreakQuitForm);
         ASSERT_NE(form, nullptr);
         const std::size_t startedBefore = UIFormStateManger::Instance()->StartedStates().size();
-        Tap(c.giveUp ? form->cancelButton() : form->confirmButton());
+        EXPECT_EQ(form->failContinueBtn()->gameObject()->activeSelf(), c.lost) << "the paid continue after a loss";
+        EXPECT_EQ(form->continueBtn()->gameObject()->activeSelf(), !c.lost);
+        Tap(c.giveUp ? form->quitBtn() : (c.lost ? form->failContinueBtn() : form->continueBtn()));
+        // A second tap while the dialog leaves must not act again.
         if (c.giveUp) {
             form->OnClickClose();
+        } else if (c.lost) {
+            form->OnClickFailContinue();
         } else {
             form->OnClickContinue();
         }
@@ -926,11 +932,173 @@ TEST_F(RetryVideoOffer, ATrayWonByVideoIsCountedOnceAndSpentOnceAtTheRestart) {
     }
 }
 
+// The retry dialog's helpers nothing in the game calls: the score board's drop-in, the trays' numbers and the
+// tutorial marks.
+TEST_F(LevelDialogs, RetryDialogDropsItsScoreBoardInAndSetsItsTrays) {
+    OpenStartBoosters(2, 2);
+    GameRetryForm* form = LoseToRetry();
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(form->rankPanel(), nullptr);
+    Engine::GameObject* rank = form->rankNode();
+    EXPECT_EQ(rank->transform().localPosition.y, 300.0f) << "parked behind the dialog";
+    form->ShowRankOpenAni();
+    float lowest = 300.0f;
+    const double start = Engine::Time::unscaledTime();
+    board.game().StepUntil(
+        [&] {
+            lowest = std::min(lowest, rank->transform().localPosition.y);
+            return Engine::Time::unscaledTime() - start > 0.3;
+        },
+        60);
+    EXPECT_NEAR(lowest, -20.0f, 2.0f) << "a little past its place (sampled once a frame)";
+    EXPECT_EQ(rank->transform().localPosition.y, 0.0f);
+
+    struct Case {
+        int tray; // 1 or 2
+        int num;
+        std::string badge;
+    };
+    const std::vector<Case> cases = {{1, 5, "5"}, {2, 12, "12"}, {2, 0, ""}, {1, -3, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tray * 100 + c.num);
+        StartBoosterTray* tray = form->trays().at(static_cast<std::size_t>(c.tray - 1)).Get();
+        ASSERT_NE(tray, nullptr);
+        if (c.tray == 1) {
+            form->SetStartBooster1(c.num);
+        } else {
+            form->SetStartBooster2(c.num);
+        }
+        EXPECT_EQ(Badge(tray), c.badge);
+        EXPECT_FALSE(tray->addImage()->activeSelf());
+        EXPECT_FALSE(tray->selectImg()->activeSelf());
+    }
+
+    StartBoosterTray* first = form->trays().at(0).Get();
+    StartBoosterTray* second = form->trays().at(1).Get();
+    const int id = first->config()->Id();
+    EXPECT_TRUE(first->IsBooster(id));
+    EXPECT_FALSE(second->IsBooster(id));
+    second->Teach(id);
+    EXPECT_FALSE(second->IsTeaching()) << "not its booster";
+    first->Teach(id);
+    EXPECT_TRUE(first->IsTeaching());
+    EXPECT_EQ(Badge(first), "Free");
+}
+
+// A tray won by video can be put back and chosen again, as often as the player likes, whatever its stock.
+TEST_F(RetryVideoOffer, ATrayWonByVideoCanBeUnchosenAndChosenAgain) {
+    for (const int stock : {0, 2}) {
+        SCOPED_TRACE(stock);
+        OpenStartBoosters(stock, stock);
+        ASSERT_NE(LoseToRetry(), nullptr);
+        Save()->Level(30);
+        UserDataManager::Instance()->CheckVideoReward();
+        Save()->VideoRewardBoosterToday(0);
+        GameRetryForm* form = OpenUntilOffered(12);
+        ASSERT_NE(form, nullptr);
+        const int id = form->adBooster()->Id();
+        StartBoosterTray* tray = form->TrayOf(id);
+        ASSERT_NE(tray, nullptr);
+        Tap(form->watchAdBtn());
+        board.game().StepUntil([] { return !GameAdManager::Instance()->IsRewardedShowRunning(); }, 600);
+        board.game().StepSeconds(0.6f);
+        ASSERT_TRUE(tray->isSelect());
+        for (int round = 0; round < 2; ++round) {
+            Tap(tray->selectImg()->GetComponent<Engine::Button>());
+            board.game().StepSeconds(0.6f); // past the click's bounce
+            EXPECT_FALSE(tray->isSelect());
+            EXPECT_TRUE(Global::StartBooster.empty());
+            EXPECT_EQ(Badge(tray), std::to_string(stock + 1)) << "the whole stock again";
+            Tap(tray->button());
+            board.game().StepSeconds(0.6f);
+            EXPECT_TRUE(tray->isSelect()) << "chosen again";
+            EXPECT_EQ(Global::StartBooster, std::vector<int>{id});
+            EXPECT_EQ(Form(UIFormId::BuyMultiBoosterForm), nullptr) << "no shop: the stock holds the won one";
+        }
+        Global::StartBooster.clear();
+        Global::GetVideoRewardBooster = false;
+        UIExtension::CloseUIForm(GameEntry::UI, UIFormId::GameRetryForm);
+        board.game().StepUntil([] { return UIFormStateManger::Instance()->CurrState() == nullptr; }, 900);
+    }
+}
+
 class LevelDialogPictures : public LevelDialogs {
 protected:
     // Drawn frames are slow: a coarse frame time keeps the waits short.
     LevelDialogPictures() : LevelDialogs(BoardHarnessOptions{.render = true, .fixedDelta = 0.05f, .pastLogin = true}) {}
 };
+
+// The streak quit dialog in its own layout: the rewards at stake for the wins so far, and the continue that
+// fits the way the level ended.
+TEST_F(LevelDialogPictures, StreakQuitDialogShowsTheRewardsAtStake) {
+    struct Case {
+        const char* file;
+        bool lost;
+        int wins;
+        std::vector<std::string> rewards; // icon, then its number when it has one
+        const char* tip;
+    };
+    const std::vector<Case> cases = {
+        {"dialog_streak_quit_lost.png",
+         true,
+         3,
+         {"caisezhadan60", "jiaqiu +4", "sjjnp"},
+         "Continue the level to keep these rewards:"},
+        {"dialog_streak_quit_lost_two.png",
+         true,
+         2,
+         {"caisezhadan60", "jiaqiu +2"},
+         "Continue the level to keep these rewards:"},
+        {"dialog_streak_quit_left.png", false, 1, {"caisezhadan60"}, "These rewards are waiting for your next level:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        // The last case's wins would pay their start rewards into this level.
+        Save()->StreakWinCount(0);
+        if (c.lost) {
+            ASSERT_TRUE(Lose());
+            ASSERT_TRUE(board.game().StepUntil([] { return Form(UIFormId::GameFailForm) != nullptr; }, 900));
+            UIExtension::CloseUIForm(GameEntry::UI, UIFormId::GameFailForm);
+        } else {
+            ASSERT_TRUE(board.EnterBoard(BoardHarness::Fixture({{1, 1, 2, 2, 3, 3}}, {1, 2, 3}, "Pet", 3)));
+        }
+        board.game().StepUntil(
+            [] {
+                if (Form(UIFormId::GameRetryForm) != nullptr) {
+                    UIExtension::CloseUIForm(GameEntry::UI, UIFormId::GameRetryForm);
+                }
+                return UIFormStateManger::Instance()->CurrState() == nullptr &&
+                       UIFormStateManger::Instance()->PendingCount() == 0 && Form(UIFormId::GameRetryForm) == nullptr;
+            },
+            900);
+        Save()->StreakWinCount(c.wins);
+        ASSERT_TRUE(
+            UIExtension::OpenUIForm(GameEntry::UI, UIFormId::SuperStreakQuitForm,
+                                    c.lost ? GameLogic::FinishLevelType::fail : GameLogic::FinishLevelType::quit));
+        auto* form = WaitOpen<SuperStreakQuitForm>(UIFormId::SuperStreakQuitForm);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->failContinueBtn()->gameObject()->activeSelf(), c.lost);
+        EXPECT_EQ(form->continueBtn()->gameObject()->activeSelf(), !c.lost);
+        EXPECT_EQ(form->rewardTip()->text, c.tip);
+        std::vector<std::string> rewards;
+        for (Engine::GameObject* icon : form->rewardContent()->children()) {
+            std::string shown = icon->name();
+            if (Engine::GameObject* text = icon->FindChild("Text")) {
+                if (const auto* label = text->GetComponent<Engine::Label>(); label != nullptr && !label->text.empty()) {
+                    shown += " " + label->text;
+                }
+            }
+            rewards.push_back(shown);
+        }
+        EXPECT_EQ(rewards, c.rewards);
+        std::filesystem::remove(c.file);
+        ASSERT_TRUE(board.Screenshot(c.file));
+        EXPECT_TRUE(std::filesystem::exists(c.file));
+        UIExtension::CloseUIForm(GameEntry::UI, UIFormId::SuperStreakQuitForm);
+        board.game().Step(10);
+    }
+    Save()->StreakWinCount(0);
+}
 
 TEST_F(LevelDialogPictures, EndOfLevelDialogsAndTheShopAreDrawn) {
     struct Case {
@@ -965,6 +1133,19 @@ TEST_F(LevelDialogPictures, EndOfLevelDialogsAndTheShopAreDrawn) {
         ASSERT_TRUE(board.game().StepUntil([&] { return Form(c.id) != nullptr; }, 900));
         // Past the slide, the count-up and the last star.
         board.game().StepSeconds(1.6f);
+        if (c.id == UIFormId::GameWinForm) {
+            // The score bar behind rises by a step a frame, so these long frames leave it behind the dialog's
+            // stars for a while; the picture waits until it has caught up.
+            EXPECT_TRUE(board.game().StepUntil(
+                [&] {
+                    int lit = 0;
+                    for (int i = 0; i < 3; ++i) {
+                        lit += board.form()->TopUI()->Star(i)->activeSelf() ? 1 : 0;
+                    }
+                    return lit == board.logic().Star();
+                },
+                200));
+        }
         std::filesystem::remove(c.file);
         ASSERT_TRUE(board.Screenshot(c.file));
         EXPECT_TRUE(std::filesystem::exists(c.file));
@@ -1003,6 +1184,42 @@ TEST_F(RetryVideoOfferOverMidnight, TheFirstRetryOfANewDayStartsItsVideoCountsAg
     EXPECT_EQ(Save()->NumberOfLotteryUsedToday(), 0);
     EXPECT_EQ(Save()->LastQuitTM(), kMidnight);
     EXPECT_NE(OpenUntilOffered(12), nullptr) << "yesterday's cap no longer holds the offer back";
+}
+
+// The stars the win dialog pops and the ones lit on the level screen's score bar come from the same three
+// thresholds of the level; once the dialog has opened both show the same count.
+TEST_F(LevelDialogs, WinDialogAndScoreBarLightTheSameStars) {
+    struct Case {
+        int star1, star2, star3; // every win of this board scores at least 600 and below 2000
+        int stars;
+    };
+    const std::vector<Case> cases = {{100, 300, 600, 3}, {100, 300, 2000, 2}, {100, 2000, 3000, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stars);
+        auto level = BoardHarness::Fixture({{1, 1, 0, 0, 0, 3}, {102}}, {1, 1, 1}, "Pet", 1, 1);
+        level.Star1Score = c.star1;
+        level.Star2Score = c.star2;
+        level.Star3Score = c.star3;
+        ASSERT_TRUE(board.EnterBoard(level));
+        board.Shoot(0, 2);
+        ASSERT_TRUE(board.game().StepUntil([] { return Form(UIFormId::GameWinForm) != nullptr; }, 900));
+        auto* form = dynamic_cast<GameWinForm*>(Form(UIFormId::GameWinForm));
+        ASSERT_NE(form, nullptr);
+        const auto lit = [&](auto star) {
+            int n = 0;
+            for (int i = 0; i < 3; ++i) {
+                n += star(i)->activeSelf() ? 1 : 0;
+            }
+            return n;
+        };
+        const auto bar = [&] { return lit([&](int i) { return board.form()->TopUI()->Star(i); }); };
+        EXPECT_EQ(bar(), c.stars) << "the bar has caught up with the score as the dialog opens";
+        board.game().StepSeconds(1.6f);
+        EXPECT_EQ(lit([&](int i) { return form->star(i); }), c.stars);
+        EXPECT_EQ(bar(), c.stars);
+        UIExtension::CloseUIForm(GameEntry::UI, UIFormId::GameWinForm);
+        board.game().Step(20);
+    }
 }
 
 } // namespace

@@ -142,7 +142,7 @@ TEST_F(MapDialogs, StreakQuitGoesBackToALevelNotLostOrGivesUpTheWayTheLevelEnded
         const int gold = Save()->Gold();
         auto* form = Open<SuperStreakQuitForm>(UIFormId::SuperStreakQuitForm, c.ended);
         ASSERT_NE(form, nullptr);
-        Tap(c.close ? form->cancelButton() : form->confirmButton());
+        Tap(c.close ? form->quitBtn() : form->continueBtn());
         // A second tap while the dialog fades must not act again.
         if (UIExtension::GetUIForm(GameEntry::UI, UIFormId::SuperStreakQuitForm) != nullptr) {
             form->OnClickClose();

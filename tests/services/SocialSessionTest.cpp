@@ -3,17 +3,25 @@
 // default head and nothing from a reply in the log.
 #include "forms/FormsWorld.h"
 
+#include "board/LevelManager.h"
+#include "forms/MaskForm.h"
+#include "forms/UIExtension.h"
 #include "forms/UIFormStateManger.h"
 #include "forms/UIFormStateType.h"
+#include "frame/GameEntry.h"
 #include "frame/GameSettings.h"
+#include "frame/UIFormId.h"
 #include "frame/Utils.h"
 #include "frame/datatable/AssetUtility.h"
+#include "frame/datatable/DRLevel.h"
 #include "frame/procedure/ProcedureMain.h"
+#include "levelscreens/EnterForm.h"
 #include "platform/art/ArtImage.h"
 #include "platform/art/ArtPng.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/framework/DataTable.h"
 #include "platform/net/Http.h"
 #include "platform/net/PictureCache.h"
 #include "platform/scene/GameObject.h"
@@ -26,8 +34,10 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "playerdata/AccountDialogs.h"
+#include "playerdata/UserData.h"
 #include "playerdata/UserDataManager.h"
 #include "services/social/ConnectFacebookFormState.h"
+#include "services/social/FBRankPanel.h"
 #include "services/social/InviteFriendForm.h"
 #include "services/social/KVFacebookHelper.h"
 #include "services/social/MessagePanel.h"
@@ -40,6 +50,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <thread>
 
 using namespace Korvani::Plinthra;
@@ -727,6 +738,31 @@ bool Inside(const Engine::GameObject* box, const Engine::GameObject* node) {
     return y > corners[0].y && y < corners[2].y;
 }
 
+// What the entry dialog's friends' score board shows: which block, and each row as "rank name score".
+struct BoardView {
+    std::string block;
+    std::vector<std::string> rows;
+};
+
+BoardView Read(const FBRankPanel* panel) {
+    BoardView view;
+    const std::pair<Engine::GameObject*, const char*> blocks[] = {{panel->connected(), "connected"},
+                                                                  {panel->notConnected(), "not connected"},
+                                                                  {panel->notLoaded(), "not loaded"},
+                                                                  {panel->noFriend(), "no friend"}};
+    for (const auto& [object, name] : blocks) {
+        if (object != nullptr && object->activeSelf()) {
+            view.block += name;
+        }
+    }
+    for (const auto& item : panel->items()) {
+        if (const RankFriendProfile* row = item.Get()) {
+            view.rows.push_back(row->rankText()->text + " " + row->nameText()->text + " " + row->scoreText()->text);
+        }
+    }
+    return view;
+}
+
 } // namespace
 
 // Many friends: each list stays inside its box, and drags up it bring its last row under the finger.
@@ -837,5 +873,181 @@ TEST_F(SocialSession, LongFriendListsScrollToTheirLastRowWhichAnswersATap) {
         messages = nullptr;
         board = nullptr;
         world->harness.Step(10);
+    }
+}
+
+TEST_F(SocialSession, EntryDialogsScoreBoardRanksTheFriendsByTheirBestScoreOfTheLevel) {
+    struct Case {
+        const char* name;
+        bool loggedIn;
+        std::optional<std::string> reply; // the server's raw answer; none: the scores set below
+        int ownBest;
+        BoardView shown;
+    };
+    const std::vector<Case> cases = {
+        {"logged out", false, std::nullopt, 0, {"not connected", {}}},
+        {"friends and the player", true, std::nullopt, 950, {"connected", {"1 Bob 1200", "2 You 950", "3 Ann 400"}}},
+        {"the player's own listed score counts once",
+         true,
+         "9001,700-101,400",
+         950,
+         {"connected", {"1 You 700", "2 Ann 400"}}},
+        {"no scores and no best", true, "NoData", 0, {"no friend", {}}},
+        {"only the player's best", true, "", 300, {"connected", {"1 You 300"}}},
+        {"a broken entry ends the list", true, "101,400-102,lots-9001,5", 0, {"connected", {"1 Ann 400"}}},
+    };
+    ScriptFriends();
+    LogIn();
+    const auto* levels = GameEntry::DataTable->GetDataTable<DRLevel>();
+    ASSERT_NE(levels, nullptr);
+    const DRLevel* row = levels->GetDataRow(5);
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(UIExtension::OpenUIForm(GameEntry::UI, UIFormId::EnterForm, row));
+    ASSERT_TRUE(
+        world->harness.StepUntil([] { return UIExtension::GetUIForm(GameEntry::UI, UIFormId::EnterForm); }, 60));
+    auto* form = dynamic_cast<EnterForm*>(UIExtension::GetUIForm(GameEntry::UI, UIFormId::EnterForm));
+    ASSERT_NE(form, nullptr);
+    FBRankPanel* panel = form->rankPanel();
+    ASSERT_NE(panel, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->SetRankingReply(GameServerFixture::FriendsScoreRoute(), c.reply);
+        server->SetFriendScore(5, "101", 400);
+        server->SetFriendScore(5, "102", 1200);
+        LevelManager::Instance()->ClearRankData();
+        Save()->HighScore().clear();
+        if (c.ownBest > 0) {
+            Save()->HighScore()[std::to_string(5)] = c.ownBest;
+        }
+        social->script()->loggedIn = c.loggedIn;
+        const std::size_t asked = server->RankingRequests(GameServerFixture::FriendsScoreRoute()).size();
+        panel->Refresh(5);
+        if (!c.loggedIn) {
+            world->harness.Step(2);
+            EXPECT_EQ(Read(panel).block, c.shown.block);
+            EXPECT_EQ(server->RankingRequests(GameServerFixture::FriendsScoreRoute()).size(), asked);
+            social->script()->loggedIn = true;
+            continue;
+        }
+        EXPECT_EQ(Read(panel).block, "not loaded") << "while the scores are asked for";
+        EXPECT_GT(MaskForm::ShowCount(), 0) << "the input waits for the answer";
+        ASSERT_TRUE(Settle([&] { return Read(panel).block != "not loaded"; }));
+        const BoardView view = Read(panel);
+        EXPECT_EQ(view.block, c.shown.block);
+        EXPECT_EQ(view.rows, c.shown.rows);
+        const auto requests = server->RankingRequests(GameServerFixture::FriendsScoreRoute());
+        ASSERT_EQ(requests.size(), asked + 1);
+        EXPECT_EQ(requests.back().method, "GET");
+        EXPECT_EQ(requests.back().Field("level"), "5");
+        EXPECT_EQ(requests.back().Field("ids"), "9001-101-102");
+        // Known now: the next refresh asks nothing.
+        panel->Refresh(5);
+        EXPECT_EQ(server->RankingRequests(GameServerFixture::FriendsScoreRoute()).size(), asked + 1);
+        EXPECT_EQ(Read(panel).rows, c.shown.rows);
+        if (std::string(c.name) == "friends and the player") {
+            // Dropped into its place below the dialog, for a look at the rows.
+            form->rankNode()->transform().localPosition = {0.0f, 0.0f, 0.0f};
+            ASSERT_TRUE(Settle([&] {
+                return panel->items().front().Get()->head()->sprite != nullptr &&
+                       panel->items().front().Get()->head()->sprite->key.find("/pic/") != std::string::npos;
+            }));
+            world->harness.Step(30);
+            EXPECT_TRUE(world->harness.runtime().SaveScreenshot("entry-dialog-friends-scores.png"));
+        }
+    }
+    server->SetRankingReply(GameServerFixture::FriendsScoreRoute(), std::nullopt);
+    ExpectNothingFromRepliesLogged();
+}
+
+// A request the server is slow to answer is given up after its time, or when the dialog closes; an older
+// give-up never stops a newer request.
+TEST_F(SocialSession, AFriendsScoreRequestIsGivenUpByItsOwnTimerOrWhenTheDialogCloses) {
+    ScriptFriends();
+    LogIn();
+    server->SetFriendScore(7, "101", 50);
+    server->SetRankingDelay(std::chrono::milliseconds(4000));
+    LevelManager* levels = LevelManager::Instance();
+    levels->ClearRankData();
+
+    const int masks = MaskForm::ShowCount();
+    int calls = 0;
+    levels->GetFriendsScore(7, [&] { ++calls; });
+    world->harness.StepSeconds(LevelManager::kFriendsScoreGiveUp - 0.3f);
+    EXPECT_TRUE(levels->IsFriendsScorePending());
+    EXPECT_EQ(MaskForm::ShowCount(), masks + 1) << "the input waits for the answer";
+    // A newer request replaces it; the first one's timer must leave the newer alone.
+    int newer = 0;
+    levels->GetFriendsScore(7, [&] { ++newer; });
+    world->harness.StepSeconds(0.6f);
+    EXPECT_TRUE(levels->IsFriendsScorePending()) << "the older give-up stopped the newer request";
+    EXPECT_EQ(calls, 0);
+    world->harness.StepSeconds(LevelManager::kFriendsScoreGiveUp);
+    EXPECT_FALSE(levels->IsFriendsScorePending());
+    EXPECT_EQ(newer, 1) << "given up: the caller hears of it";
+    EXPECT_EQ(MaskForm::ShowCount(), masks) << "every give-up lowered its mask";
+
+    // Closing a dialog gives up a waiting request without a callback of its own.
+    levels->GetFriendsScore(7, [&] { ++newer; });
+    EXPECT_TRUE(levels->IsFriendsScorePending());
+    const auto* table = GameEntry::DataTable->GetDataTable<DRLevel>();
+    ASSERT_TRUE(UIExtension::OpenUIForm(GameEntry::UI, UIFormId::EnterForm, table->GetDataRow(7)));
+    world->harness.Step(3);
+    UIExtension::CloseUIForm(GameEntry::UI, UIFormId::EnterForm);
+    world->harness.Step(3);
+    EXPECT_FALSE(levels->IsFriendsScorePending());
+    EXPECT_EQ(newer, 1) << "the dialog asks for no callback";
+    server->SetRankingDelay({});
+}
+
+// The board's two buttons: connect opens the connecting form and invite asks every invitable friend, or
+// either says the network is missing.
+TEST_F(SocialSession, ScoreBoardsConnectAndInviteButtonsNeedTheNetwork) {
+    struct Case {
+        const char* name;
+        bool invite;
+        bool online;
+        const char* opened; // the form asked for, "" when none
+        bool invited;
+    };
+    const std::vector<Case> cases = {
+        {"connect", false, true, "FacebookConnectingForm", false},
+        {"connect offline", false, false, "DialogForm 100204", false},
+        {"invite", true, true, "", true},
+        {"invite offline", true, false, "DialogForm 100204", false},
+    };
+    ScriptFriends();
+    LogIn();
+    const auto* levels = GameEntry::DataTable->GetDataTable<DRLevel>();
+    ASSERT_TRUE(UIExtension::OpenUIForm(GameEntry::UI, UIFormId::EnterForm, levels->GetDataRow(5)));
+    ASSERT_TRUE(
+        world->harness.StepUntil([] { return UIExtension::GetUIForm(GameEntry::UI, UIFormId::EnterForm); }, 60));
+    auto* form = dynamic_cast<EnterForm*>(UIExtension::GetUIForm(GameEntry::UI, UIFormId::EnterForm));
+    ASSERT_NE(form, nullptr);
+    FBRankPanel* panel = form->rankPanel();
+    ASSERT_NE(panel, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Application::SetInternetReachability(c.online
+                                                         ? Engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                                                         : Engine::NetworkReachability::NotReachable);
+        const std::size_t asked = AccountDialogs::Requests().size();
+        const std::size_t sent = social->script()->appRequests.size();
+        (c.invite ? panel->inviteBtn() : panel->fbBtn())->Invoke();
+        world->harness.Step(3);
+        std::string opened;
+        if (AccountDialogs::Requests().size() > asked) {
+            const auto& request = AccountDialogs::Requests().back();
+            opened = request.id == UIFormId::DialogForm               ? "DialogForm " + request.userData
+                     : request.id == UIFormId::FacebookConnectingForm ? "FacebookConnectingForm"
+                                                                      : "another form";
+        }
+        EXPECT_EQ(opened, c.opened);
+        ASSERT_EQ(social->script()->appRequests.size(), sent + (c.invited ? 1 : 0));
+        if (c.invited) {
+            EXPECT_EQ(social->script()->appRequests.back().to, std::vector<std::string>{"301"});
+        }
+        UIExtension::CloseUIForm(GameEntry::UI, UIFormId::DialogForm);
+        UIExtension::CloseUIForm(GameEntry::UI, UIFormId::FacebookConnectingForm);
+        world->harness.Step(3);
     }
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 namespace Plinthra::Test {
 namespace {
@@ -39,7 +40,7 @@ GameServerFixture::GameServerFixture() {
 }
 
 void GameServerFixture::RegisterRanking(std::chrono::milliseconds delay) {
-    for (const std::string& path : {SubmitLevelRoute(), SubmitScoreRoute(), FriendsLevelRoute()}) {
+    for (const std::string& path : {SubmitLevelRoute(), SubmitScoreRoute(), FriendsLevelRoute(), FriendsScoreRoute()}) {
         m_server.Get(
             path, [this, path](const RecordedRequest& request) { return AnswerRanking(path, request); }, delay);
     }
@@ -60,6 +61,16 @@ std::string GameServerFixture::SubmitScoreRoute() {
 std::string GameServerFixture::FriendsLevelRoute() {
     const std::string path = NetworkConfig::GetRankListPath;
     return path.substr(0, path.find('?'));
+}
+
+std::string GameServerFixture::FriendsScoreRoute() {
+    const std::string path = NetworkConfig::GetLevelRankListPath;
+    return path.substr(0, path.find('?'));
+}
+
+void GameServerFixture::SetFriendScore(int level, const std::string& id, int score) {
+    std::lock_guard lock(m_lock);
+    m_friendScores[{level, id}] = score;
 }
 
 void GameServerFixture::SetFriendLevel(const std::string& id, int level) {
@@ -97,16 +108,26 @@ Reply GameServerFixture::AnswerRanking(const std::string& path, const RecordedRe
     if (auto raw = m_rankingRaw.find(path); raw != m_rankingRaw.end()) {
         return Reply{200, raw->second};
     }
-    if (path != FriendsLevelRoute()) {
+    if (path != FriendsLevelRoute() && path != FriendsScoreRoute()) {
         return Reply{200, "success~\n"};
     }
+    const bool scores = path == FriendsScoreRoute();
+    const int level = scores ? std::atoi(request.Field("level").c_str()) : 0;
     std::string reply;
     const std::string ids = request.Field("ids");
     for (std::size_t start = 0; start < ids.size();) {
         const std::size_t end = std::min(ids.find('-', start), ids.size());
         const std::string id = ids.substr(start, end - start);
-        if (auto found = m_friendLevels.find(id); found != m_friendLevels.end()) {
-            reply += (reply.empty() ? "" : "-") + id + "," + std::to_string(found->second);
+        std::optional<int> value;
+        if (!scores) {
+            if (auto found = m_friendLevels.find(id); found != m_friendLevels.end()) {
+                value = found->second;
+            }
+        } else if (auto found = m_friendScores.find({level, id}); found != m_friendScores.end()) {
+            value = found->second;
+        }
+        if (value) {
+            reply += (reply.empty() ? "" : "-") + id + "," + std::to_string(*value);
         }
         start = end + 1;
     }
@@ -242,6 +263,7 @@ void GameServerFixture::Clear() {
     m_deleted.clear();
     m_raw.clear();
     m_friendLevels.clear();
+    m_friendScores.clear();
     m_rankingRaw.clear();
     m_takeMyCopy = false;
     m_requestBase = m_server.RequestCount();

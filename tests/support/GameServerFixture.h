@@ -48,6 +48,8 @@ public:
     // the friends' levels list the levels set here for the ids asked for ("NoData" when none is known).
     // A raw reply replaces the answer of that path (its path without the query) until cleared.
     void SetFriendLevel(const std::string& id, int level);
+    // The friends' scores of one level answer the scores set here for the ids asked for ("NoData" when none).
+    void SetFriendScore(int level, const std::string& id, int score);
     void SetRankingReply(const std::string& path, std::optional<std::string> body);
     // The ranking's paths answer this much later (none by default; Clear() takes it back).
     void SetRankingDelay(std::chrono::milliseconds delay);
@@ -56,6 +58,7 @@ public:
     [[nodiscard]] static std::string SubmitLevelRoute();
     [[nodiscard]] static std::string SubmitScoreRoute();
     [[nodiscard]] static std::string FriendsLevelRoute();
+    [[nodiscard]] static std::string FriendsScoreRoute();
 
     [[nodiscard]] bool IsDeleted(const std::string& key) const;
     // Requests on that path since the fixture was made or last cleared.
@@ -83,6 +86,7 @@ private:
     std::map<Route, Mode> m_modes;
     std::map<Route, std::string> m_raw;
     std::map<std::string, int> m_friendLevels;
+    std::map<std::pair<int, std::string>, int> m_friendScores;
     std::map<std::string, std::string> m_rankingRaw;
     bool m_takeMyCopy = false;
     std::size_t m_requestBase = 0;
