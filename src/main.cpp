@@ -1,6 +1,7 @@
 // The executable: reads the flags, opens a window or runs headless, and drives the engine loop.
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
+#include "app/PlayToTheMap.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Runtime.h"
 
@@ -36,6 +37,9 @@ int main(int argc, char** argv) {
     if (!runtime.LoadStartScene(Korvani::Plinthra::kLauncherScene)) {
         std::fprintf(stderr, "plinthra: the start scene could not be loaded\n");
         return 1;
+    }
+    if (flags.toMap) {
+        Korvani::Plinthra::PlayToTheMap(runtime);
     }
     int code = runtime.Run(flags.frames);
     if (!flags.screenshot.empty() && !runtime.SaveScreenshot(flags.screenshot)) {

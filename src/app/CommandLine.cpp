@@ -31,6 +31,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     app.add_option("--config", flags.config, "Configuration file to read instead of the shipped one");
     app.add_option("--screenshot", flags.screenshot, "Write the last frame to this PNG file");
     app.add_flag("--verbose", flags.verbose, "Also print the debug lines of the log");
+    app.add_flag("--to-map", flags.toMap,
+                 "Press Play on the login screen and end the run once the map is open (for timing launches)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

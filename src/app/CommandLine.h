@@ -15,6 +15,7 @@ struct CommandLine {
     std::string config;
     std::string screenshot;
     bool verbose = false;
+    bool toMap = false; // a tool's launch: plays itself to the map and ends there
 };
 
 constexpr float kMinFrameTime = 0.0001f;

@@ -105,7 +105,17 @@ std::optional<AchievementManager::SavedValue> AchievementManager::ReadSaved(cons
     if (!rowId || !progress) {
         return std::nullopt;
     }
+    if (*progress < 0) {
+        // No play lowers a counter: an edited save keeps its row and starts the counter again.
+        DebugUtils::LogError(DebugType::UserData,
+                             "achievement value \"" + text + "\" has a negative counter; it counts from 0");
+        return SavedValue{*rowId, 0, parts[2] == "1"};
+    }
     return SavedValue{*rowId, *progress, parts[2] == "1"};
+}
+
+std::string AchievementManager::SavedText(const SavedValue& value) {
+    return std::to_string(value.rowId) + "_" + std::to_string(value.progress) + "_" + (value.shown ? "1" : "0");
 }
 
 const DRAchievement* AchievementManager::Row(int id) const {
@@ -116,8 +126,7 @@ const DRAchievement* AchievementManager::Row(int id) const {
 
 void AchievementManager::WriteSaved(int group, const SavedValue& value) {
     if (auto save = Save()) {
-        save->Achievement()[std::to_string(group)] =
-            std::to_string(value.rowId) + "_" + std::to_string(value.progress) + "_" + (value.shown ? "1" : "0");
+        save->Achievement()[std::to_string(group)] = SavedText(value);
     }
 }
 

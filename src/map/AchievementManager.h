@@ -54,17 +54,20 @@ public:
     // The counter of a listed group, 0 when the group has no entry.
     [[nodiscard]] std::int64_t Progress(int group) const;
 
-protected:
-    void OnCreated() override;
-
-private:
+    // A group's value in the save: its current row, its counter and whether the row was announced.
     struct SavedValue {
         int rowId = 0;
         std::int64_t progress = 0;
         bool shown = false;
     };
-    // The group's saved value when it reads as three numbers; none otherwise.
+    // The group's saved value when it reads as three numbers; none otherwise. A counter below zero reads as 0.
     [[nodiscard]] static std::optional<SavedValue> ReadSaved(const std::string& text);
+    [[nodiscard]] static std::string SavedText(const SavedValue& value);
+
+protected:
+    void OnCreated() override;
+
+private:
     [[nodiscard]] const DRAchievement* Row(int id) const;
     void WriteSaved(int group, const SavedValue& value);
     static void FireRefresh();

@@ -245,3 +245,32 @@ TEST(Achievements, AnUnreadableSavedValueIsRebuiltAndTheOthersKept) {
     }
     EXPECT_EQ(manager->CurrentAchievement().size(), 8u);
 }
+
+TEST(Achievements, ANegativeSavedCounterKeepsItsRowAndCountsFromZero) {
+    Booted run;
+    ASSERT_TRUE(run.board.ready());
+    ASSERT_TRUE(LoadAchievementTable(run.board.game()));
+    auto save = Save();
+    const struct {
+        const char* group;
+        const char* saved;
+        int row;
+        bool shown;
+    } cases[] = {{"2", "3_-17_1", 3, true}, {"4", "12_-9223372036854775808_0", 12, false}};
+    for (const auto& c : cases) {
+        save->Achievement()[c.group] = c.saved;
+    }
+    AchievementManager* manager = AchievementManager::Instance();
+    manager->Init();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        const int group = std::stoi(c.group);
+        const auto entry = manager->GetCurrentDataByGroup(group);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->config.Id(), c.row) << "the claimed rows stay claimed";
+        EXPECT_EQ(entry->show, c.shown);
+        EXPECT_EQ(manager->Progress(group), 0);
+        EXPECT_GE(entry->GetProgress(), 0.0f) << "the bar never runs backwards";
+    }
+    EXPECT_EQ(manager->CurrentAchievement().size(), 8u);
+}
