@@ -27,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Engine::Log::Unsubscribe(token);
     const bool outsideText = bytes.find(kMark) != std::string_view::npos;
     Check(!(leaked && !loaded && outsideText), "a configuration that fails to load is not quoted in the log");
-    Check(GameSettings::Get().unreadable == !loaded, "an unreadable configuration is marked as such");
+    // Without a pass phrase the sealed settings cannot be opened either: such a run is marked the same way.
+    Check(GameSettings::Get().unreadable == (!loaded || GameSettings::Get().settingsPassPhrase.empty()),
+          "an unreadable configuration is marked as such");
     if (!loaded) {
         const GameSettingsValues defaults;
         Check(GameSettings::Get().settingsPassPhrase == defaults.settingsPassPhrase &&
