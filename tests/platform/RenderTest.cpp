@@ -3,6 +3,7 @@
 #include "platform/scene/Runtime.h"
 #include "platform/scene/World.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -474,4 +475,130 @@ TEST(RenderScreenshot, AHeadlessRunDrawsOnlyTheFrameItWrites) {
     EXPECT_EQ(drawn, (std::vector<int>{5, 6})) << "the screenshot draws the frame it writes";
     ExpectNear(PixelAt(runtime.renderer()->ReadPixels(), 540, 6 * 20 + 10, 110), kRed, "the screenshot's frame");
     runtime.Shutdown();
+}
+
+namespace {
+
+// What one window frame draws; each case changes one thing of it.
+struct StillPicture {
+    Color clear = kBlue;
+    RectF clip{0, 0, 540, 960};
+    RectF fill{0, 0, 100, 100};
+    Color fillColour = kRed;
+    std::shared_ptr<Texture> texture;
+    RectF dst{200, 200, 50, 50};
+    float angle = 0;
+    Color tint{};
+    bool flipX = false;
+    std::vector<GeometryVertex> triangle{{300, 300, kGreen, 0, 0}, {400, 300, kGreen, 1, 0}, {300, 400, kGreen, 0, 1}};
+    bool readMidway = false;
+    std::vector<std::uint8_t> readPixels;
+};
+
+void DrawFrame(Renderer& renderer, StillPicture& p) {
+    std::vector<InputEvent> events;
+    renderer.PollEvents(events);
+    renderer.BeginFrame(p.clear);
+    renderer.SetClip(&p.clip);
+    renderer.FillRect(p.fill, p.fillColour);
+    renderer.DrawTexture(*p.texture, nullptr, p.dst, p.angle, p.tint, p.flipX);
+    renderer.DrawGeometry(nullptr, p.triangle, {0, 1, 2});
+    renderer.SetClip(nullptr);
+    if (p.readMidway) {
+        p.readPixels = renderer.ReadPixels();
+    }
+    renderer.EndFrame();
+}
+
+void PushWindowEvent(std::uint8_t which) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = which;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+const std::uint32_t kGreenPixel = 0xFF00FF00u;
+
+} // namespace
+
+// Runs under SDL's dummy video driver as well as on a display.
+TEST(RenderWindow, PresentsAFrameOnlyWhenItsDrawsDiffer) {
+    struct Case {
+        const char* name;
+        std::function<void(StillPicture&, Renderer&)> change;
+        bool presented;
+    };
+    const Case cases[] = {
+        {"nothing changes", [](StillPicture&, Renderer&) {}, false},
+        {"the clear colour", [](StillPicture& p, Renderer&) { p.clear = kBlack; }, true},
+        {"a fill moves half a pixel", [](StillPicture& p, Renderer&) { p.fill.x = 0.5f; }, true},
+        {"a fill's alpha", [](StillPicture& p, Renderer&) { p.fillColour.a = 254; }, true},
+        {"a picture moves", [](StillPicture& p, Renderer&) { p.dst.y += 1; }, true},
+        {"a picture turns", [](StillPicture& p, Renderer&) { p.angle = 1; }, true},
+        {"a picture is mirrored", [](StillPicture& p, Renderer&) { p.flipX = true; }, true},
+        {"a picture's tint", [](StillPicture& p, Renderer&) { p.tint.a = 128; }, true},
+        {"the clip", [](StillPicture& p, Renderer&) { p.clip.h = 500; }, true},
+        {"a triangle's corner colour", [](StillPicture& p, Renderer&) { p.triangle[2].color = kRed; }, true},
+        {"a picture released and made again from the same pixels",
+         [](StillPicture& p, Renderer& r) {
+             p.texture.reset();
+             p.texture = r.CreateTexture(1, 1, &kGreenPixel);
+         },
+         true},
+        {"the window is exposed", [](StillPicture&, Renderer&) { PushWindowEvent(SDL_WINDOWEVENT_EXPOSED); }, true},
+        {"the window is resized", [](StillPicture&, Renderer&) { PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED); },
+         true},
+        {"the window is restored", [](StillPicture&, Renderer&) { PushWindowEvent(SDL_WINDOWEVENT_RESTORED); }, true},
+        {"the picture on screen is called stale", [](StillPicture&, Renderer& r) { r.Invalidate(); }, true},
+        {"the frame is read while drawn", [](StillPicture& p, Renderer&) { p.readMidway = true; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RendererOptions options;
+        options.headless = false;
+        options.vsync = false;
+        std::string error;
+        auto renderer = Renderer::Create(options, &error);
+        ASSERT_NE(renderer, nullptr) << error;
+        StillPicture picture;
+        picture.texture = renderer->CreateTexture(1, 1, &kGreenPixel);
+        ASSERT_NE(picture.texture, nullptr);
+        for (int frame = 0; frame < 3; ++frame) {
+            DrawFrame(*renderer, picture);
+        }
+        const std::uint64_t settled = renderer->PresentedFrames();
+        EXPECT_GE(settled, 1u);
+        const auto before = renderer->ReadPixels();
+        DrawFrame(*renderer, picture);
+        EXPECT_EQ(renderer->PresentedFrames(), settled) << "the same frame again is not presented";
+
+        c.change(picture, *renderer);
+        DrawFrame(*renderer, picture);
+        const std::uint64_t changed = settled + (c.presented ? 1 : 0);
+        EXPECT_EQ(renderer->PresentedFrames(), changed);
+        if (!c.presented) {
+            EXPECT_TRUE(renderer->ReadPixels() == before) << "a skipped frame leaves the last picture";
+        }
+        if (picture.readMidway) {
+            ASSERT_EQ(picture.readPixels.size(), 540u * 960u * 4u);
+            ExpectNear(PixelAt(picture.readPixels, 540, 50, 50), kRed, "the fill read while the frame is drawn");
+            picture.readMidway = false;
+        }
+        DrawFrame(*renderer, picture);
+        EXPECT_EQ(renderer->PresentedFrames(), changed) << "the changed frame once more is not presented";
+    }
+}
+
+// Headless frames are drawn as they are issued, every one of them, alike or not.
+TEST(RenderHeadless, DrawsEveryFrameEvenWhenAlike) {
+    auto renderer = MakeHeadless();
+    ASSERT_NE(renderer, nullptr);
+    StillPicture picture;
+    picture.texture = renderer->CreateTexture(1, 1, &kGreenPixel);
+    picture.readMidway = true;
+    for (int frame = 1; frame <= 3; ++frame) {
+        DrawFrame(*renderer, picture);
+        EXPECT_EQ(renderer->PresentedFrames(), static_cast<std::uint64_t>(frame));
+        ExpectNear(PixelAt(picture.readPixels, 540, 50, 50), kRed, "the fill, read while the frame is drawn");
+    }
 }

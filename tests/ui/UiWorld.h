@@ -22,7 +22,8 @@ inline HarnessOptions BareUi(bool render = false) {
 }
 
 struct UiWorld {
-    explicit UiWorld(bool render = false) : harness(BareUi(render)) {
+    explicit UiWorld(bool render = false) : UiWorld(BareUi(render)) {}
+    explicit UiWorld(const HarnessOptions& options) : harness(options) {
         canvas = Engine::GameObject::Create("Canvas");
         canvas->AddComponent<Engine::Canvas>();
         canvas->AddComponent<Engine::GraphicRaycaster>();

@@ -69,6 +69,48 @@ SdlPtr<SDL_Surface> RenderLine(TTF_Font* face, const std::string& text, Color co
     return SdlPtr<SDL_Surface>(surface);
 }
 
+// One draw of a window frame, kept so that a frame can be compared with the last presented one before any of it
+// is drawn. Holding the texture keeps it alive until the draw is made, and keeps its address from being reused by
+// another texture while it is compared.
+struct DrawCommand {
+    enum class Kind : std::uint8_t { Clear, Fill, Texture, Geometry, Clip };
+    Kind kind = Kind::Clear;
+    std::shared_ptr<const Texture> texture;
+    bool hasRect = false; // Texture: a source rectangle; Clip: a clip at all
+    SDL_Rect rect{};      // Texture: the source; Clip: the clip
+    SDL_FRect dst{};
+    float angle = 0;
+    Color color{};
+    bool flipX = false;
+    std::size_t firstVertex = 0;
+    std::size_t vertexCount = 0;
+    std::size_t firstIndex = 0;
+    std::size_t indexCount = 0;
+
+    friend bool operator==(const DrawCommand& a, const DrawCommand& b) noexcept {
+        const auto rectEq = [](const SDL_Rect& p, const SDL_Rect& q) {
+            return p.x == q.x && p.y == q.y && p.w == q.w && p.h == q.h;
+        };
+        return a.kind == b.kind && a.texture == b.texture && a.hasRect == b.hasRect && rectEq(a.rect, b.rect) &&
+               a.dst.x == b.dst.x && a.dst.y == b.dst.y && a.dst.w == b.dst.w && a.dst.h == b.dst.h &&
+               a.angle == b.angle && a.color == b.color && a.flipX == b.flipX && a.firstVertex == b.firstVertex &&
+               a.vertexCount == b.vertexCount && a.firstIndex == b.firstIndex && a.indexCount == b.indexCount;
+    }
+};
+
+struct FrameRecord {
+    std::vector<DrawCommand> commands;
+    std::vector<GeometryVertex> vertices;
+    std::vector<int> indices;
+
+    void Clear() noexcept {
+        commands.clear();
+        vertices.clear();
+        indices.clear();
+    }
+    friend bool operator==(const FrameRecord&, const FrameRecord&) = default;
+};
+
 } // namespace
 
 struct Renderer::Impl {
@@ -87,8 +129,19 @@ struct Renderer::Impl {
     bool inFrame = false;
     bool clipEmpty = false;
     bool warnedForeignTexture = false;
+    // Window mode: the frame being recorded and the last one presented. Drawing the same picture again costs a
+    // software OpenGL a core, so an unchanged frame is dropped and the window keeps showing the last one.
+    FrameRecord current;
+    FrameRecord presented;
+    bool havePresented = false;
+    bool mustPresent = true;
+    // Set when the frame is read mid-way: the rest of it is drawn as it comes (and still recorded).
+    bool drawingThrough = false;
+    std::uint64_t presentCount = 0;
 
     ~Impl() {
+        current.Clear();
+        presented.Clear();
         // Textures still held elsewhere must see the renderer gone before SDL frees them with it.
         alive.reset();
         fonts.clear();
@@ -96,6 +149,95 @@ struct Renderer::Impl {
         renderer.reset();
         window.reset();
         surface.reset();
+    }
+
+    [[nodiscard]] bool Recording() const noexcept { return frame != nullptr && inFrame; }
+    [[nodiscard]] bool Deferred() const noexcept { return Recording() && !drawingThrough; }
+
+    void IssueClear(Color clear) const {
+        SDL_Renderer* r = renderer.get();
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(r);
+    }
+
+    void IssueFill(const SDL_FRect& rect, Color color) const {
+        SDL_Renderer* r = renderer.get();
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(r, &rect);
+    }
+
+    void IssueTexture(const Texture& texture, const SDL_Rect* src, const SDL_FRect& dst, float angleDegrees, Color tint,
+                      bool flipX) const {
+        SDL_Texture* t = texture.m_texture;
+        SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(t, tint.a);
+        SDL_RenderCopyExF(renderer.get(), t, src, &dst, static_cast<double>(angleDegrees), nullptr,
+                          flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    }
+
+    void IssueGeometry(const Texture* texture, const GeometryVertex* vertices, std::size_t vertexCount,
+                       const int* indices, std::size_t indexCount) const {
+        SDL_Texture* t = nullptr;
+        if (texture != nullptr) {
+            t = texture->m_texture;
+            SDL_SetTextureColorMod(t, 255, 255, 255);
+            SDL_SetTextureAlphaMod(t, 255);
+        }
+        std::vector<SDL_Vertex> sdl;
+        sdl.reserve(vertexCount);
+        for (std::size_t i = 0; i < vertexCount; ++i) {
+            const GeometryVertex& v = vertices[i];
+            sdl.push_back(SDL_Vertex{{v.x, v.y}, ToSdl(v.color), {v.u, v.v}});
+        }
+        SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
+        if (SDL_RenderGeometry(renderer.get(), t, sdl.data(), static_cast<int>(sdl.size()), indices,
+                               static_cast<int>(indexCount)) != 0) {
+            Log::Error(kCategory, std::string("triangles not drawn: ") + SDL_GetError());
+        }
+    }
+
+    void IssueClip(const SDL_Rect* clip) const { SDL_RenderSetClipRect(renderer.get(), clip); }
+
+    void Issue(const FrameRecord& record, const DrawCommand& c) const {
+        switch (c.kind) {
+        case DrawCommand::Kind::Clear:
+            IssueClear(c.color);
+            break;
+        case DrawCommand::Kind::Fill:
+            IssueFill(c.dst, c.color);
+            break;
+        case DrawCommand::Kind::Texture:
+            IssueTexture(*c.texture, c.hasRect ? &c.rect : nullptr, c.dst, c.angle, c.color, c.flipX);
+            break;
+        case DrawCommand::Kind::Geometry:
+            IssueGeometry(c.texture.get(), record.vertices.data() + c.firstVertex, c.vertexCount,
+                          record.indices.data() + c.firstIndex, c.indexCount);
+            break;
+        case DrawCommand::Kind::Clip:
+            IssueClip(c.hasRect ? &c.rect : nullptr);
+            break;
+        }
+    }
+
+    // Keeps the draw for the comparison at the end of the frame; draws it now when not deferred.
+    void Record(DrawCommand command) {
+        current.commands.push_back(std::move(command));
+        if (drawingThrough) {
+            Issue(current, current.commands.back());
+        }
+    }
+
+    // Draws what the frame recorded so far and the rest as it comes; the frame will be presented.
+    void DrawThrough() {
+        if (!Deferred()) {
+            return;
+        }
+        for (const DrawCommand& c : current.commands) {
+            Issue(current, c);
+        }
+        drawingThrough = true;
     }
 
     void ToGame(float windowX, float windowY, InputEvent& event) const {
@@ -260,22 +402,46 @@ bool Renderer::IsHeadless() const noexcept {
 }
 
 void Renderer::BeginFrame(Color clear) {
-    SDL_Renderer* r = m_impl->renderer.get();
     m_impl->inFrame = true;
+    m_impl->drawingThrough = false;
+    m_impl->current.Clear();
     SetClip(nullptr);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(r);
+    if (m_impl->Recording()) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Clear;
+        c.color = clear;
+        m_impl->Record(std::move(c));
+        return;
+    }
+    m_impl->IssueClear(clear);
 }
 
 void Renderer::EndFrame() {
     SDL_Renderer* r = m_impl->renderer.get();
-    m_impl->inFrame = false;
     SetClip(nullptr);
     if (!m_impl->frame) {
+        m_impl->inFrame = false;
         SDL_RenderFlush(r);
+        ++m_impl->presentCount;
         return;
     }
+    Impl& impl = *m_impl;
+    const bool unchanged =
+        !impl.drawingThrough && !impl.mustPresent && impl.havePresented && impl.current == impl.presented;
+    if (unchanged) {
+        // The frame texture and the window still hold this very picture.
+        impl.inFrame = false;
+        impl.current.Clear();
+        return;
+    }
+    impl.DrawThrough();
+    impl.inFrame = false;
+    impl.drawingThrough = false;
+    std::swap(impl.current, impl.presented);
+    impl.current.Clear();
+    impl.havePresented = true;
+    impl.mustPresent = false;
+
     SDL_SetRenderTarget(r, nullptr);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
@@ -287,10 +453,20 @@ void Renderer::EndFrame() {
                         static_cast<float>(Height()) * box.scale};
     SDL_RenderCopyF(r, m_impl->frame.get(), nullptr, &dst);
     SDL_RenderPresent(r);
+    ++impl.presentCount;
     SDL_SetRenderTarget(r, m_impl->frame.get());
 }
 
+void Renderer::Invalidate() noexcept {
+    m_impl->mustPresent = true;
+}
+
+std::uint64_t Renderer::PresentedFrames() const noexcept {
+    return m_impl->presentCount;
+}
+
 std::vector<std::uint8_t> Renderer::ReadPixels() const {
+    m_impl->DrawThrough();
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(Width()) * static_cast<std::size_t>(Height()) * 4);
     const SDL_Rect all{0, 0, Width(), Height()};
     if (SDL_RenderReadPixels(m_impl->renderer.get(), &all, SDL_PIXELFORMAT_RGBA32, pixels.data(), Width() * 4) != 0) {
@@ -319,6 +495,7 @@ bool Renderer::SaveScreenshot(const std::filesystem::path& file) const {
 
 void Renderer::ToggleFullScreen() {
     if (m_impl->window) {
+        m_impl->mustPresent = true;
         m_impl->ToggleFullScreen();
     }
 }
@@ -366,7 +543,25 @@ void Renderer::PollEvents(std::vector<InputEvent>& out) {
         case SDL_APP_DIDENTERFOREGROUND:
             event.type = InputEvent::Type::Resumed;
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The frame texture may have lost its picture.
+            m_impl->mustPresent = true;
+            continue;
         case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_RESIZED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_RESTORED:
+                // The window's picture was lost or has to be scaled anew.
+                m_impl->mustPresent = true;
+                break;
+            default:
+                break;
+            }
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                 event.type = InputEvent::Type::FocusGained;
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -443,11 +638,16 @@ void Renderer::FillRect(const RectF& rect, Color color) {
     if (m_impl->clipEmpty) {
         return;
     }
-    SDL_Renderer* r = m_impl->renderer.get();
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r, color.r, color.g, color.b, color.a);
     const SDL_FRect sdlRect = ToSdl(rect);
-    SDL_RenderFillRectF(r, &sdlRect);
+    if (m_impl->Recording()) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Fill;
+        c.dst = sdlRect;
+        c.color = color;
+        m_impl->Record(std::move(c));
+        return;
+    }
+    m_impl->IssueFill(sdlRect, color);
 }
 
 void Renderer::DrawTexture(const Texture& texture, const RectF* src, const RectF& dst, float angleDegrees, Color tint,
@@ -462,31 +662,46 @@ void Renderer::DrawTexture(const Texture& texture, const RectF* src, const RectF
     if (m_impl->clipEmpty) {
         return;
     }
-    SDL_Texture* t = texture.m_texture;
-    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(t, tint.a);
     SDL_Rect srcRect{};
     if (src != nullptr) {
         srcRect = ToSdlRounded(*src);
     }
     const SDL_FRect dstRect = ToSdl(dst);
-    SDL_RenderCopyExF(m_impl->renderer.get(), t, src != nullptr ? &srcRect : nullptr, &dstRect,
-                      static_cast<double>(angleDegrees), nullptr, flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    if (m_impl->Recording()) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Texture;
+        c.texture = texture.shared_from_this();
+        c.hasRect = src != nullptr;
+        c.rect = srcRect;
+        c.dst = dstRect;
+        c.angle = angleDegrees;
+        c.color = tint;
+        c.flipX = flipX;
+        m_impl->Record(std::move(c));
+        return;
+    }
+    m_impl->IssueTexture(texture, src != nullptr ? &srcRect : nullptr, dstRect, angleDegrees, tint, flipX);
 }
 
 void Renderer::SetClip(const RectF* clip) {
-    SDL_Renderer* r = m_impl->renderer.get();
-    if (clip == nullptr) {
-        m_impl->clipEmpty = false;
-        SDL_RenderSetClipRect(r, nullptr);
+    SDL_Rect rect{};
+    if (clip != nullptr) {
+        rect = ToSdlRounded(*clip);
+    }
+    // SDL may read an empty clip rectangle as no clip at all, so an empty clip is kept here and drawing skipped.
+    m_impl->clipEmpty = clip != nullptr && (rect.w <= 0 || rect.h <= 0);
+    if (m_impl->clipEmpty) {
         return;
     }
-    const SDL_Rect rect = ToSdlRounded(*clip);
-    // SDL may read an empty clip rectangle as no clip at all, so an empty clip is kept here and drawing skipped.
-    m_impl->clipEmpty = rect.w <= 0 || rect.h <= 0;
-    if (!m_impl->clipEmpty) {
-        SDL_RenderSetClipRect(r, &rect);
+    if (m_impl->Recording()) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Clip;
+        c.hasRect = clip != nullptr;
+        c.rect = rect;
+        m_impl->Record(std::move(c));
+        return;
     }
+    m_impl->IssueClip(clip != nullptr ? &rect : nullptr);
 }
 
 std::shared_ptr<Texture> Renderer::Wrap(SDL_Texture* texture) {
@@ -601,38 +816,38 @@ void Renderer::DrawGeometry(const Texture* texture, const std::vector<GeometryVe
     if (vertices.empty() || indices.size() < 3 || m_impl->clipEmpty) {
         return;
     }
-    SDL_Texture* t = nullptr;
-    if (texture != nullptr) {
-        if (!Owns(*texture)) {
-            if (!m_impl->warnedForeignTexture) {
-                m_impl->warnedForeignTexture = true;
-                Log::Warning(kCategory, "a texture of another renderer is not drawn");
-            }
-            return;
+    if (texture != nullptr && !Owns(*texture)) {
+        if (!m_impl->warnedForeignTexture) {
+            m_impl->warnedForeignTexture = true;
+            Log::Warning(kCategory, "a texture of another renderer is not drawn");
         }
-        t = texture->m_texture;
-        SDL_SetTextureColorMod(t, 255, 255, 255);
-        SDL_SetTextureAlphaMod(t, 255);
-    }
-    std::vector<SDL_Vertex> sdl;
-    sdl.reserve(vertices.size());
-    for (const GeometryVertex& v : vertices) {
-        sdl.push_back(SDL_Vertex{{v.x, v.y}, ToSdl(v.color), {v.u, v.v}});
+        return;
     }
     const std::size_t whole = indices.size() - indices.size() % 3;
     for (std::size_t i = 0; i < whole; ++i) {
-        if (indices[i] < 0 || static_cast<std::size_t>(indices[i]) >= sdl.size()) {
+        if (indices[i] < 0 || static_cast<std::size_t>(indices[i]) >= vertices.size()) {
             Log::Error(kCategory,
                        "triangle index " + std::to_string(indices[i]) + " outside the vertices; nothing drawn");
             return;
         }
     }
-    const auto count = static_cast<int>(whole);
-    SDL_SetRenderDrawBlendMode(m_impl->renderer.get(), SDL_BLENDMODE_BLEND);
-    if (SDL_RenderGeometry(m_impl->renderer.get(), t, sdl.data(), static_cast<int>(sdl.size()), indices.data(),
-                           count) != 0) {
-        Log::Error(kCategory, std::string("triangles not drawn: ") + SDL_GetError());
+    if (m_impl->Recording()) {
+        FrameRecord& record = m_impl->current;
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Geometry;
+        if (texture != nullptr) {
+            c.texture = texture->shared_from_this();
+        }
+        c.firstVertex = record.vertices.size();
+        c.vertexCount = vertices.size();
+        c.firstIndex = record.indices.size();
+        c.indexCount = whole;
+        record.vertices.insert(record.vertices.end(), vertices.begin(), vertices.end());
+        record.indices.insert(record.indices.end(), indices.begin(), indices.begin() + static_cast<long>(whole));
+        m_impl->Record(std::move(c));
+        return;
     }
+    m_impl->IssueGeometry(texture, vertices.data(), vertices.size(), indices.data(), whole);
 }
 
 GlyphAtlas Renderer::RenderGlyphAtlas(Font& font, std::u32string_view codepoints, const std::vector<RectF>& cells,

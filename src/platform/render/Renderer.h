@@ -25,6 +25,7 @@ struct GeometryVertex {
     Color color{};
     float u = 0;
     float v = 0;
+    friend bool operator==(const GeometryVertex&, const GeometryVertex&) = default;
 };
 
 // Glyphs drawn each into its own cell of one picture (white, to be tinted), and their outlines in the same
@@ -54,8 +55,14 @@ public:
     [[nodiscard]] int Height() const noexcept;
     [[nodiscard]] bool IsHeadless() const noexcept;
 
+    // In a window the frame's draws are kept until EndFrame, which leaves the picture on screen as it is when
+    // they match the last presented frame's draws exactly; headless draws at once and ends every frame.
     void BeginFrame(Color clear);
     void EndFrame();
+    // The picture on screen may be stale: the next frame is drawn and presented even when it matches the last.
+    void Invalidate() noexcept;
+    // Frames drawn and put on screen so far (headless: every frame ended).
+    [[nodiscard]] std::uint64_t PresentedFrames() const noexcept;
     // The last completed frame, at game size. Refused (false) while a frame is being drawn.
     [[nodiscard]] bool SaveScreenshot(const std::filesystem::path& file) const;
     // Window events since the last call, appended to out; headless has none. F11 and Alt+Enter also switch
@@ -95,7 +102,8 @@ public:
                                               const std::vector<RectF>& cells, int w, int h,
                                               const TextStyle& style = {});
 
-    // The frame being drawn (or the last one, between frames) as w*h*4 bytes R,G,B,A, rows top to bottom.
+    // The frame being drawn (or the last one, between frames) as w*h*4 bytes R,G,B,A, rows top to bottom. In a
+    // window, reading mid-frame draws the frame so far and has it presented.
     [[nodiscard]] std::vector<std::uint8_t> ReadPixels() const;
 
 private:

@@ -8,7 +8,7 @@ struct SDL_Texture;
 
 namespace Engine {
 
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
 public:
     ~Texture();
     Texture(const Texture&) = delete;

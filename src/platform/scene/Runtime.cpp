@@ -215,6 +215,10 @@ void Runtime::Draw() {
     if (!m_renderer) {
         return;
     }
+    // A frame asked for (the one a screenshot shows) goes to the screen even when it looks like the last.
+    if (m_drawRequested) {
+        m_renderer->Invalidate();
+    }
     m_drawRequested = false;
     m_renderer->BeginFrame(Color{18, 22, 40, 255});
     RunHooks(FramePhase::Render);
