@@ -6,6 +6,7 @@
 
 #include "frame/GameSettings.h"
 #include "frame/UtilityToolsComponent.h"
+#include "frame/Utils.h"
 #include "map/AchievementBoard.h"
 #include "map/AchievementManager.h"
 #include "map/LevelBtn.h"
@@ -368,7 +369,10 @@ TEST_F(SideMenuOnline, TheMessageBadgeFollowsTheFriendsRequestsFromLoginToTakenT
     auto rows = side->MessageList()->Rows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_TRUE(h->runtime().SaveScreenshot("side-menu-messages.png"));
+    // Room for one life, with the regeneration clock running: with the clock unset, the lives' one-second
+    // tick would fill them again before the tap.
     UserDataManager::Instance()->GetUserData()->Life(3);
+    UserDataManager::Instance()->GetUserData()->LifeConsumeTime(Utils::GetTimeNow());
     ASSERT_TRUE(TapWhereShown(*h, rows[0]->button()->gameObject()));
     // The request's deletion goes over the network: wait in real time, not a count of frames.
     ASSERT_TRUE(Settle([&] { return Text(side->MessageNumText()) == "2"; })) << Text(side->MessageNumText());

@@ -12,6 +12,7 @@
 #include "frame/GameEntry.h"
 #include "frame/Global.h"
 #include "frame/UIFormId.h"
+#include "frame/Utils.h"
 #include "frame/datatable/DRGuide.h"
 #include "frame/datatable/DRLevel.h"
 #include "frame/procedure/ProcedureMain.h"
@@ -206,6 +207,7 @@ TEST_F(ExtraShotsOffer, ARetryFromTheRetryDialogCanOfferAVideoForMoreShots) {
             [] { return UIExtension::GetUIForm(GameEntry::UI, UIFormId::GameRetryForm); }, 300));
         board->game().StepSeconds(0.6f);
         Save()->Life(3);
+        Save()->LifeConsumeTime(Utils::GetTimeNow());
         Tap(dynamic_cast<GameRetryForm*>(UIExtension::GetUIForm(GameEntry::UI, UIFormId::GameRetryForm))->retryBtn());
         // The retry waits for its interstitial's close before the level starts over.
         ASSERT_TRUE(board->game().StepUntil(
