@@ -342,7 +342,7 @@ private:
             const Place& place = m_places[Index(row, col)];
             return place.passed == 0 ? place.bubble : nullptr;
         }
-        void MarkPassed(int row, int col) noexcept { m_places[Index(row, col)].passed = 1; }
+        void MarkPassed(int row, int col) noexcept { MarkPassedAt(Index(row, col)); }
         // The copies taken with the bubble at a place inside the snapshot's rows.
         [[nodiscard]] bool PassedAt(int row, int col) const noexcept { return m_places[Index(row, col)].passed != 0; }
         [[nodiscard]] int ColorAt(int row, int col) const noexcept { return m_places[Index(row, col)].color; }
@@ -361,6 +361,24 @@ private:
             }
         }
 
+        // Places by flat index, with a border of empty places round the grid, so a walk steps to a neighbour
+        // by a fixed offset and needs no bounds check.
+        static constexpr int kStride = Config::GAME_MAX_COL + 2;
+        [[nodiscard]] static std::size_t Index(int row, int col) noexcept {
+            return static_cast<std::size_t>((row + 1) * kStride + col + 1);
+        }
+        [[nodiscard]] static int RowOf(std::size_t index) noexcept { return static_cast<int>(index) / kStride - 1; }
+        // 1 where a bubble sits that the drop search has not passed, else 0 (also on the border).
+        [[nodiscard]] const std::uint8_t* Open() const noexcept { return m_open.data(); }
+        [[nodiscard]] Bubble* BubbleAt(std::size_t index) const noexcept { return m_places[index].bubble; }
+        [[nodiscard]] int ColorAt(std::size_t index) const noexcept { return m_places[index].color; }
+        [[nodiscard]] BubbleKind KindAt(std::size_t index) const noexcept { return m_places[index].kind; }
+        void MarkPassedAt(std::size_t index) noexcept {
+            m_places[index].passed = 1;
+            m_open[index] = 0;
+        }
+        [[nodiscard]] std::size_t PlaceCount() const noexcept { return m_places.size(); }
+
     private:
         // One place's copies side by side, so a search touches one small entry per place.
         struct Place {
@@ -373,11 +391,9 @@ private:
             std::uint8_t removed = 0;
             std::uint8_t removeable = 0;
         };
-        [[nodiscard]] static std::size_t Index(int row, int col) noexcept {
-            return static_cast<std::size_t>(row * Config::GAME_MAX_COL + col);
-        }
         int m_rows = 0;
         std::vector<Place> m_places;
+        std::vector<std::uint8_t> m_open;
     };
     void FindConnectedBubbles(BoardSnapshot& board, int row, int col);
     void UpdateVaryBubbleColorIn(const std::vector<Engine::WeakRef<Bubble>>& bubbles);

@@ -10,6 +10,7 @@
 #include "platform/tween/Tween.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace Korvani::Plinthra {
 using GameLogicShared::ChangesEveryTurn;
@@ -24,44 +25,50 @@ void GameLogic::FindConnectedBubbles(int row, int col) {
 }
 
 void GameLogic::FindConnectedBubbles(BoardSnapshot& board, int row, int col) {
-    std::vector<GridPos> stack;
-    stack.reserve(64);
+    if (board.Unpassed(row, col) == nullptr) {
+        return;
+    }
+    // Every place taken pushes at most six, so the stack never outgrows this; each push is written and kept
+    // only where the neighbour is open, without a branch to mispredict.
+    const auto stack = std::make_unique_for_overwrite<std::uint32_t[]>(6 * board.PlaceCount() + 8);
     // The bubbles' own marks are set after the walk, in one run of independent writes: nothing reads them
     // meanwhile, and a write into each bubble on the way stalls the walk.
     std::vector<Bubble*> marked;
-    marked.reserve(64);
-    stack.push_back({row, col});
+    marked.reserve(board.PlaceCount());
+    const std::uint8_t* open = board.Open();
+    constexpr int W = BoardSnapshot::kStride;
+    // The six neighbours as offsets, for a wide row and for a narrow one, in the order they are pushed (so
+    // they are taken in reverse).
+    static constexpr int kWide[6] = {-W, -W - 1, 1, -1, W, W - 1};
+    static constexpr int kNarrow[6] = {-W + 1, -W, 1, -1, W + 1, W};
+    std::size_t top = 0;
+    stack[top++] = static_cast<std::uint32_t>(BoardSnapshot::Index(row, col));
     // The colour set keeps each colour once, so it is told of a colour only the first time the walk meets it.
     std::uint32_t coloursMet = 0;
-    while (!stack.empty()) {
-        const GridPos p = stack.back();
-        stack.pop_back();
-        Bubble* b = board.Unpassed(p.row, p.col);
-        if (b == nullptr) {
+    while (top > 0) {
+        const std::size_t p = stack[--top];
+        if (open[p] == 0) {
             continue;
         }
-        board.MarkPassed(p.row, p.col);
-        const int color = board.ColorAt(p.row, p.col);
+        board.MarkPassedAt(p);
+        const int color = board.ColorAt(p);
         if (color >= 1 && color <= Config::BUBBLE_COLOR && (coloursMet & (1u << color)) == 0) {
             coloursMet |= 1u << color;
             m_colors.AddBoardColor(color);
         }
-        const BubbleKind kind = board.KindAt(p.row, p.col);
+        Bubble* b = board.BubbleAt(p);
+        const BubbleKind kind = board.KindAt(p);
         if (kind == BubbleKind::Cloud || kind == BubbleKind::ColorCloud) {
             AddToSet(_passedCloudBubble, b);
         } else {
             ++_findConnectedBubbleNum;
         }
         marked.push_back(b);
-        const int c2 = IsWideRow(p.row) ? p.col : p.col + 1;
-        // Pushed in reverse so the search visits them in the order below-left, below-right, left, right, up.
-        // A place already passed or empty would be skipped when taken, so it is never pushed.
-        const GridPos around[6] = {{p.row - 1, c2},    {p.row - 1, c2 - 1}, {p.row, p.col + 1},
-                                   {p.row, p.col - 1}, {p.row + 1, c2},     {p.row + 1, c2 - 1}};
-        for (const GridPos& next : around) {
-            if (board.Unpassed(next.row, next.col) != nullptr) {
-                stack.push_back(next);
-            }
+        const int* around = IsWideRow(BoardSnapshot::RowOf(p)) ? kWide : kNarrow;
+        for (int k = 0; k < 6; ++k) {
+            const auto next = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(p) + around[k]);
+            stack[top] = static_cast<std::uint32_t>(next);
+            top += open[next];
         }
     }
     for (Bubble* b : marked) {

@@ -217,8 +217,8 @@ void GameLogic::CreateNewLine() {
 }
 
 GameLogic::BoardSnapshot::BoardSnapshot(const GameLogic& logic, bool forMatch)
-    : m_rows(static_cast<int>(logic._bubbleInfo.size())),
-      m_places(static_cast<std::size_t>(m_rows * Config::GAME_MAX_COL)) {
+    : m_rows(static_cast<int>(logic._bubbleInfo.size())), m_places(static_cast<std::size_t>((m_rows + 2) * kStride)),
+      m_open(m_places.size(), 0) {
     for (int r = 0; r < m_rows; ++r) {
         const auto& rowCells = logic._bubbleInfo[static_cast<std::size_t>(r)];
         const int width = std::min(Config::GAME_MAX_COL, static_cast<int>(rowCells.size()));
@@ -235,6 +235,7 @@ GameLogic::BoardSnapshot::BoardSnapshot(const GameLogic& logic, bool forMatch)
             }
             place.bubble = bubble;
             place.passed = bubble->Passed() ? 1 : 0;
+            m_open[Index(r, c)] = place.passed == 0 ? 1 : 0;
             place.color = bubble->Color();
             place.kind = bubble->Kind();
             place.alive = bubble->Alive() ? 1 : 0;

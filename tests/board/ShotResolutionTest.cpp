@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -170,6 +171,65 @@ TEST(ShotDrop, BucketsScoreByTagAndALandedBubbleIsNotCountedAgain) {
     events["GameFormChargeSkillEventArgs"] = 4;
     events["GameFormMoveBubbleEventArgs"] = 2;
     ExpectTurn(board, {{30 + 500}, 1, events});
+}
+
+// The drop pass on its own right after entry: what hangs on along the side edges stays, and a bubble only
+// beside the far end of a row (as a flat count of places would put it) falls.
+TEST(ShotDrop, ThePassFollowsTheEdgesOfTheRowsAndNeverWrapsToTheOtherSide) {
+    struct EdgeCase {
+        const char* name;
+        Rows rows;
+        std::vector<std::pair<int, int>> falls; // the places cut off
+    };
+    const std::vector<EdgeCase> cases = {
+        {"a column down the left edge hangs on", {{1}, {2}, {3}, {4}}, {}},
+        {"a column down the right edge hangs on",
+         {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+          {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2},
+          {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3}},
+         {}},
+        {"a narrow row's last bubble hangs from both above it",
+         {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}},
+         {}},
+        {"the left end of a row is not beside the right end of the row above",
+         {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {2}},
+         {{1, 0}}},
+        {"the right end of a row is not beside the left end of the row below",
+         {{1}, {2}, {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4}, {1}},
+         {{2, 11}}},
+        {"a bubble two rows down and across hangs on nothing", {{1}, {0}, {0, 2}}, {{2, 1}}},
+        {"an odd row hangs half a place left of the row above", {{0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 2}}, {}},
+        {"an odd row's place a whole place right of the one above is cut off",
+         {{0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 0, 2}},
+         {{1, 6}}},
+    };
+    for (const EdgeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardHarness board;
+        ASSERT_TRUE(board.ready());
+        ASSERT_TRUE(board.EnterBoard(BoardHarness::Fixture(c.rows, {1, 1, 1, 1}, "Pet", 5)));
+        GameLogic& logic = board.logic();
+        std::vector<std::pair<int, int>> expected;
+        for (int r = 0; r < static_cast<int>(c.rows.size()); ++r) {
+            for (int col = 0; col < static_cast<int>(c.rows[static_cast<std::size_t>(r)].size()); ++col) {
+                if (c.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)] != 0 &&
+                    std::find(c.falls.begin(), c.falls.end(), std::pair{r, col}) == c.falls.end()) {
+                    expected.emplace_back(r, col);
+                }
+            }
+        }
+        logic.DropUnconnectedBubbles();
+        std::vector<std::pair<int, int>> left;
+        for (int r = 0; r < static_cast<int>(logic.BubbleInfo().size()); ++r) {
+            for (int col = 0; col < 12; ++col) {
+                if (logic.GetBubble(r, col) != nullptr) {
+                    left.emplace_back(r, col);
+                }
+            }
+        }
+        EXPECT_EQ(left, expected);
+        EXPECT_EQ(logic.DroppingBubbleCount(), static_cast<int>(c.falls.size()));
+    }
 }
 
 TEST(ShotDrop, ADroppedAnimalScoresAtOnceAndIsCollectedInAPetLevel) {
