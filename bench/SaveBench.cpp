@@ -5,9 +5,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <string>
 
 namespace {
 using Korvani::Plinthra::BubbleCellData;
@@ -74,6 +79,37 @@ void BM_SaveWrite(benchmark::State& state) {
     state.SetLabel(std::to_string(save->Serialize().size()) + " bytes");
 }
 BENCHMARK(BM_SaveWrite)->Unit(benchmark::kMicrosecond);
+
+// The floor of any crash-safe replace, beside the writer: the same text written to a temporary and flushed,
+// renamed over the file and the folder flushed, with nothing else. Most of both figures is the kernel's work
+// for the two flushes and for freeing the replaced file.
+void BM_SaveBareReplace(benchmark::State& state) {
+    auto save = LongPlayedSave();
+    SaveFolder folder;
+    const std::string file = folder.File().string();
+    const std::string tmp = file + ".tmp";
+    const std::string dir = folder.File().parent_path().string();
+    for (auto _ : state) {
+        const std::string text = save->Serialize();
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        bool written =
+            fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        written = written && std::rename(tmp.c_str(), file.c_str()) == 0;
+        const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd >= 0) {
+            ::fsync(dirFd);
+            ::close(dirFd);
+        }
+        if (!written) {
+            state.SkipWithError("cannot write the save");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_SaveBareReplace)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveRead(benchmark::State& state) {
     auto save = LongPlayedSave();
