@@ -47,7 +47,7 @@ add_custom_target(plinthra_content ALL DEPENDS ${font_outputs} ${content_outputs
 # Every sprite drawn ahead at the scales of a 540 and a 1080 pixel wide screen (tools/art), so a launch reads
 # them instead of drawing them; the game checks each manifest's digest and draws from the recipes when it
 # does not match. Redrawn when the art, the fonts or the drawing tool (and so the drawing code) change.
-file(GLOB art_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/art/*.json)
+file(GLOB_RECURSE art_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/art/*)
 set(drawn_manifests ${PLINTHRA_ASSET_DIR}/art-drawn/1/manifest.json ${PLINTHRA_ASSET_DIR}/art-drawn/2/manifest.json)
 add_custom_command(OUTPUT ${drawn_manifests}
   COMMAND art --assets ${PLINTHRA_ASSET_DIR} --drawn ${PLINTHRA_ASSET_DIR}/art-drawn --drawn-scales 1 2
