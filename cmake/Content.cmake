@@ -43,3 +43,13 @@ foreach(tsv ${table_sources})
 endforeach()
 
 add_custom_target(plinthra_content ALL DEPENDS ${font_outputs} ${content_outputs} ${table_outputs})
+
+# Every sprite drawn ahead at 1x (tools/art), the scale the game draws its 540x960 frame at in every window,
+# so a launch reads them instead of drawing them; the game checks the manifest's digest and draws from the
+# recipes when it does not match. Redrawn when the art, the fonts or the drawing tool (and so the drawing code) change.
+file(GLOB_RECURSE art_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/art/*)
+set(drawn_manifests ${PLINTHRA_ASSET_DIR}/art-drawn/1/manifest.json)
+add_custom_command(OUTPUT ${drawn_manifests}
+  COMMAND art --assets ${PLINTHRA_ASSET_DIR} --drawn ${PLINTHRA_ASSET_DIR}/art-drawn --drawn-scales 1
+  DEPENDS ${art_sources} ${PLINTHRA_FONTS} art COMMENT "Drawing the sprites at 1x" VERBATIM)
+add_custom_target(plinthra_drawn_art ALL DEPENDS ${drawn_manifests})

@@ -37,6 +37,8 @@ void ArtSprites::Awake() {
         DebugUtils::LogError(DebugType::UI, "the art library did not load: " + error);
         return;
     }
+    // Sprites the build drew ahead are read instead, when they were drawn from this very art.
+    m_impl->art.UseDrawn(assets / "art-drawn");
     const float scale = Engine::Screen::width() > 0 ? static_cast<float>(Engine::Screen::width()) / 540.0f : 1.0f;
     // Drawn when first shown: most sprites belong to screens a launch never opens.
     if (const int failed = m_impl->art.DrawOnDemand(scale); failed > 0) {

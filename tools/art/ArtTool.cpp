@@ -1,5 +1,7 @@
 // Writes every generated sprite to PNG for review, plus the review sheets that lay them out as screens do.
 //   art [--assets build/assets] [--out art-review] [--scale 1] [--sheets DIR] [--only KEY]...
+// With --drawn DIR it instead draws every sprite at each --drawn-scale (1 and 2) into DIR, as the game reads
+// them at launch (the build's assets/art-drawn).
 #include "platform/art/ArtLibrary.h"
 #include "platform/art/ArtPng.h"
 #include "platform/core/Log.h"
@@ -66,11 +68,15 @@ int main(int argc, char** argv) {
     fs::path sheets = PLINTHRA_ART_SHEETS;
     float scale = 1;
     std::vector<std::string> only;
+    fs::path drawn;
+    std::vector<float> drawnScales{1, 2};
     app.add_option("--assets", assets, "the build's asset folder (holds art/ and fonts/)");
     app.add_option("--out", out, "folder for the PNG files");
     app.add_option("--scale", scale, "output pixels per game pixel")->check(CLI::Range(0.1f, 8.0f));
     app.add_option("--sheets", sheets, "folder of review sheets");
     app.add_option("--only", only, "write only these sprite keys");
+    app.add_option("--drawn", drawn, "draw the sprites the game reads at launch into this folder instead");
+    app.add_option("--drawn-scales", drawnScales, "the scales drawn with --drawn")->check(CLI::Range(0.1f, 8.0f));
     CLI11_PARSE(app, argc, argv);
 
     Engine::ArtLibrary library;
@@ -78,6 +84,17 @@ int main(int argc, char** argv) {
     if (!library.Load(assets / "art", assets / "fonts", &error)) {
         std::cerr << "art: " << error << "\n";
         return 1;
+    }
+    if (!drawn.empty()) {
+        bool ok = true;
+        for (const float drawnScale : drawnScales) {
+            if (!library.WriteDrawn(drawn, drawnScale, &error)) {
+                std::cerr << "art: drawing at scale " << drawnScale << " into " << drawn.string() << ": " << error
+                          << "\n";
+                ok = false;
+            }
+        }
+        return ok ? 0 : 1;
     }
     std::error_code ec;
     fs::create_directories(out, ec);

@@ -1,7 +1,8 @@
 // The game's generated sprites: reads the art catalogue (sprite keys, their recipes, sizes and parameters)
-// and the recipes, draws every sprite at start-up at the size the window shows it, and hands them out by key
-// as plain RGBA images or as textures of a renderer. A sprite that fails is logged with its recipe and
-// stays a transparent image of its size, so the screens still lay out.
+// and the recipes, draws each sprite at the size the window shows it, and hands them out by key as plain RGBA
+// images or as textures of a renderer. A sprite that fails is logged with its recipe and stays a transparent
+// image of its size, so the screens still lay out. Sprites drawn ahead (the build's assets/art-drawn) are read
+// instead of drawn when their manifest was made from exactly the art, fonts and drawing code loaded here.
 #pragma once
 
 #include "platform/art/ArtCanvas.h"
@@ -36,6 +37,9 @@ struct ArtEntry {
 class ArtLibrary {
 public:
     static constexpr const char* kCatalogueFile = "catalogue.json";
+    static constexpr const char* kDrawnManifest = "manifest.json";
+    // Bump whenever the drawing code changes what it draws, so sprites drawn by an older one are not shown.
+    static constexpr int kDrawingVersion = 1;
 
     ArtLibrary();
     ~ArtLibrary();
@@ -55,6 +59,18 @@ public:
     // asked for, so a start-up pays only for what its screens show. Returns the number of sprites that
     // cannot be drawn at all (a bad scale or no catalogue); a recipe that fails later is logged then.
     int DrawOnDemand(float scale);
+    // Where DrawOnDemand looks for sprites drawn ahead: one folder per scale ("1", "2") with a manifest. A
+    // sprite whose file is missing, stale or damaged is drawn from its recipe instead, with a log line.
+    void UseDrawn(std::filesystem::path drawnRoot) { m_drawnRoot = std::move(drawnRoot); }
+    // Draws every sprite at `scale` into drawnRoot/<scale>/ with its manifest (written last), for UseDrawn.
+    // Sprites that fail to draw are logged and left out. False and the reason when a file cannot be written.
+    [[nodiscard]] bool WriteDrawn(const std::filesystem::path& drawnRoot, float scale, std::string* error = nullptr);
+    // What a drawing at `scale` depends on: the catalogue's and recipes' bytes as Load read them, the font
+    // files' names and sizes, kDrawingVersion and the scale.
+    [[nodiscard]] std::uint64_t Digest(float scale) const;
+    // Sprites read from drawn files since the last DrawOnDemand.
+    [[nodiscard]] int DrawnFilesRead() const noexcept { return m_drawnRead; }
+
     // One sprite drawn alone at `scale`, without touching the library's images.
     [[nodiscard]] std::optional<ArtImage> DrawOne(std::string_view key, float scale, std::string* error) const;
 
@@ -80,6 +96,8 @@ public:
 
 private:
     void DrawPending(std::size_t index) const;
+    void OpenDrawn(float scale);
+    [[nodiscard]] bool ReadDrawn(std::size_t index, std::string& why) const;
     [[nodiscard]] ArtCanvas DrawEntry(const ArtEntry& entry, float width, float height, float scale) const;
     [[nodiscard]] std::optional<ArtCanvas> DrawNested(std::string_view key, int w, int h, std::string* error) const;
     void Clear();
@@ -98,6 +116,11 @@ private:
     std::uint64_t m_textureSession = 0;
     std::vector<std::string> m_failures;
     float m_scale = 0;
+    std::uint64_t m_sourceDigest = 0;
+    std::filesystem::path m_drawnRoot;
+    std::filesystem::path m_drawnFolder;   // of the current scale, when its manifest matched
+    std::vector<std::string> m_drawnFiles; // by entry; empty: draw from the recipe
+    mutable int m_drawnRead = 0;
     mutable std::vector<std::string> m_drawing; // keys being drawn, against sprites that contain themselves
 };
 
