@@ -12,6 +12,19 @@
 
 namespace {
 
+// The shipped art with the build's drawn folder, drawn (or read) on demand at `scale`; false and skipped when
+// the catalogue does not load.
+bool LoadOnDemand(benchmark::State& state, Engine::ArtLibrary& library, float scale) {
+    const auto assets = std::filesystem::current_path() / "assets";
+    if (!library.Load(assets / "art", assets / "fonts")) {
+        state.SkipWithError("art catalogue not loaded");
+        return false;
+    }
+    library.UseDrawn(assets / "art-drawn");
+    library.DrawOnDemand(scale);
+    return true;
+}
+
 // Argument: output pixels per game pixel, in hundredths (100 is the 540x960 window).
 void BM_DrawAllSprites(benchmark::State& state) {
     Engine::Log::SetConsoleEnabled(false);
@@ -39,17 +52,13 @@ BENCHMARK(BM_DrawAllSprites)->Arg(100)->Arg(200)->Iterations(4)->Unit(benchmark:
 // Every sprite read as a launch reads it, from assets/art-drawn (argument: the scale in hundredths).
 void BM_ReadDrawnSprites(benchmark::State& state) {
     Engine::Log::SetConsoleEnabled(false);
-    const auto assets = std::filesystem::current_path() / "assets";
     const float scale = static_cast<float>(state.range(0)) / 100.0f;
     std::int64_t bytes = 0;
     for (auto _ : state) {
         Engine::ArtLibrary library;
-        if (!library.Load(assets / "art", assets / "fonts")) {
-            state.SkipWithError("art catalogue not loaded");
+        if (!LoadOnDemand(state, library, scale)) {
             return;
         }
-        library.UseDrawn(assets / "art-drawn");
-        library.DrawOnDemand(scale);
         bytes = 0;
         for (const auto& entry : library.Entries()) {
             bytes += static_cast<std::int64_t>(library.Image(entry.key)->rgba.size() * 4);
@@ -66,15 +75,11 @@ BENCHMARK(BM_ReadDrawnSprites)->Arg(100)->Unit(benchmark::kMillisecond);
 // The same sprites written as PNG at zlib's fastest level and decoded, for the choice of the drawn format.
 void BM_ReadSpritesAsPng(benchmark::State& state) {
     Engine::Log::SetConsoleEnabled(false);
-    const auto assets = std::filesystem::current_path() / "assets";
     const float scale = static_cast<float>(state.range(0)) / 100.0f;
     Engine::ArtLibrary library;
-    if (!library.Load(assets / "art", assets / "fonts")) {
-        state.SkipWithError("art catalogue not loaded");
+    if (!LoadOnDemand(state, library, scale)) {
         return;
     }
-    library.UseDrawn(assets / "art-drawn");
-    library.DrawOnDemand(scale);
     const auto folder = std::filesystem::temp_directory_path() / ("plinthra-png-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::vector<std::filesystem::path> files;
