@@ -138,6 +138,18 @@ protected:
     static KVFacebookHelper* Facebook() { return KVFacebookHelper::Instance(); }
     static std::shared_ptr<UserData> Save() { return UserDataManager::Instance()->GetUserData(); }
     std::string Pic(const char* name) const { return server->BaseUrl() + "/pic/" + name; }
+    // Opens a level's entry dialog and waits until it is up.
+    void OpenEntryDialog(int level, EnterForm*& form) {
+        const auto* levels = GameEntry::DataTable->GetDataTable<DRLevel>();
+        ASSERT_NE(levels, nullptr);
+        const DRLevel* row = levels->GetDataRow(level);
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(UIExtension::OpenUIForm(GameEntry::UI, UIFormId::EnterForm, row));
+        ASSERT_TRUE(
+            world->harness.StepUntil([] { return UIExtension::GetUIForm(GameEntry::UI, UIFormId::EnterForm); }, 60));
+        form = dynamic_cast<EnterForm*>(UIExtension::GetUIForm(GameEntry::UI, UIFormId::EnterForm));
+        ASSERT_NE(form, nullptr);
+    }
 
     // Steps until `done` holds, giving the server's threads real time.
     bool Settle(const std::function<bool()>& done, int ms = 5000) {
@@ -898,15 +910,8 @@ TEST_F(SocialSession, EntryDialogsScoreBoardRanksTheFriendsByTheirBestScoreOfThe
     };
     ScriptFriends();
     LogIn();
-    const auto* levels = GameEntry::DataTable->GetDataTable<DRLevel>();
-    ASSERT_NE(levels, nullptr);
-    const DRLevel* row = levels->GetDataRow(5);
-    ASSERT_NE(row, nullptr);
-    ASSERT_TRUE(UIExtension::OpenUIForm(GameEntry::UI, UIFormId::EnterForm, row));
-    ASSERT_TRUE(
-        world->harness.StepUntil([] { return UIExtension::GetUIForm(GameEntry::UI, UIFormId::EnterForm); }, 60));
-    auto* form = dynamic_cast<EnterForm*>(UIExtension::GetUIForm(GameEntry::UI, UIFormId::EnterForm));
-    ASSERT_NE(form, nullptr);
+    EnterForm* form = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenEntryDialog(5, form));
     FBRankPanel* panel = form->rankPanel();
     ASSERT_NE(panel, nullptr);
     for (const Case& c : cases) {
@@ -1017,12 +1022,8 @@ TEST_F(SocialSession, ScoreBoardsConnectAndInviteButtonsNeedTheNetwork) {
     };
     ScriptFriends();
     LogIn();
-    const auto* levels = GameEntry::DataTable->GetDataTable<DRLevel>();
-    ASSERT_TRUE(UIExtension::OpenUIForm(GameEntry::UI, UIFormId::EnterForm, levels->GetDataRow(5)));
-    ASSERT_TRUE(
-        world->harness.StepUntil([] { return UIExtension::GetUIForm(GameEntry::UI, UIFormId::EnterForm); }, 60));
-    auto* form = dynamic_cast<EnterForm*>(UIExtension::GetUIForm(GameEntry::UI, UIFormId::EnterForm));
-    ASSERT_NE(form, nullptr);
+    EnterForm* form = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenEntryDialog(5, form));
     FBRankPanel* panel = form->rankPanel();
     ASSERT_NE(panel, nullptr);
     for (const Case& c : cases) {
