@@ -158,6 +158,13 @@ KP::LevelData BoardHarness::Fixture(const std::vector<std::vector<int>>& rows, s
     return level ? *level : KP::LevelData{};
 }
 
+KP::LevelData BoardHarness::PairFixture(std::vector<int> skills, std::vector<int> charges) {
+    KP::LevelData level = Fixture({{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3}}, {2, 3, 2, 3, 2}, "Pet", 5, 20);
+    level.Skill = std::move(skills);
+    level.SkillChargeNum = std::move(charges);
+    return level;
+}
+
 bool BoardHarness::EnterBoard(const KP::LevelData& level) {
     if (!EnterLevel(1)) {
         return false;
