@@ -14,7 +14,6 @@
 #include "frame/Utils.h"
 #include "frame/datatable/AssetUtility.h"
 #include "frame/datatable/DRBooster.h"
-#include "frame/datatable/DRGuide.h"
 #include "frame/datatable/DRLevel.h"
 #include "frame/datatable/DataTableExtension.h"
 #include "levelscreens/EnterForm.h"
@@ -72,16 +71,7 @@ protected:
         ASSERT_TRUE(board.ready());
         ASSERT_TRUE(LoadBoosterTable());
         // The dialogs are the subject here, not the first level's tutorial.
-        if (const auto* guides = GameEntry::DataTable->GetDataTable<DRGuide>()) {
-            for (const DRGuide* row : guides->GetAllDataRows()) {
-                Save()->UserFinishedTextTeach().push_back(row->Id());
-            }
-        }
-        if (const auto* pictures = GameEntry::DataTable->GetDataTable<DRLevel>()) {
-            for (const DRLevel* row : pictures->GetAllDataRows()) {
-                Save()->UserFinishedGraphTeach().push_back(row->Id());
-            }
-        }
+        ::Plinthra::Test::MarkEveryTutorialSeen();
         events.On<TaLogEventArgs>([this](void*, TaLogEventArgs& e) {
             if (e.eventName == AnalyticsEvent::finish_level) {
                 finished.push_back(std::get<std::string>(e.properties.at("result")));

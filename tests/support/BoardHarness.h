@@ -120,4 +120,8 @@ private:
 // "type:colour" of one bubble, "." for none.
 [[nodiscard]] std::string Describe(const Korvani::Plinthra::Bubble* bubble);
 
+// Marks every text and picture tutorial of the loaded tables seen in the player's save, so that a level
+// opens without them.
+void MarkEveryTutorialSeen();
+
 } // namespace Plinthra::Test
