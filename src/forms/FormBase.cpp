@@ -21,13 +21,6 @@ namespace {
 
 constexpr const char* kBgCloseBtnKey = "FormBgCloseBtn";
 
-template <class T> T* GetOrAdd(Engine::GameObject& o) {
-    if (T* t = o.GetComponent<T>()) {
-        return t;
-    }
-    return o.AddComponent<T>();
-}
-
 // Templates loaded by key are parsed once per run.
 std::shared_ptr<const Engine::Template> RoleTemplate(const char* key) {
     static std::map<std::string, std::shared_ptr<const Engine::Template>, std::less<>> parsed;
@@ -55,13 +48,13 @@ const std::string& FormBase::AssetName() const {
 void FormBase::OnInit(const std::any& userData) {
     UIFormLogic::OnInit(userData);
     Engine::GameObject& self = *gameObject();
-    auto* canvas = GetOrAdd<Engine::Canvas>(self);
+    auto* canvas = self.GetOrAddComponent<Engine::Canvas>();
     canvas->overrideSorting = true;
     m_CachedCanvas = canvas;
     m_OriginalDepth = canvas->sortingOrder;
-    m_CanvasGroup = GetOrAdd<Engine::CanvasGroup>(self);
-    GetOrAdd<Engine::RectTransform>(self)->StretchOverParent();
-    GetOrAdd<Engine::GraphicRaycaster>(self);
+    m_CanvasGroup = self.GetOrAddComponent<Engine::CanvasGroup>();
+    self.GetOrAddComponent<Engine::RectTransform>()->StretchOverParent();
+    self.GetOrAddComponent<Engine::GraphicRaycaster>();
 
     if (uiForm() != nullptr && uiForm()->UIResponseBgClose() == 1) {
         auto bg = RoleTemplate(kBgCloseBtnKey);

@@ -13,7 +13,7 @@ void RegisterComponents() {
     WidgetTemplates::RegisterTemplateTypes();
     Engine::TemplateComponents::Register(
         "FormBgCloseBtn", [](Engine::GameObject& o, const json& j, Engine::TemplateBuild& b, const std::string& path) {
-            auto* button = GetOrAdd<FormBgCloseBtn>(o);
+            auto* button = o.GetOrAddComponent<FormBgCloseBtn>();
             if (auto it = j.find("disableDuration"); it != j.end()) {
                 it->is_number() ? void(button->_disableDuration = it->get<float>())
                                 : b.Error(path, "\"disableDuration\" should be a number");
@@ -21,7 +21,7 @@ void RegisterComponents() {
         });
     Engine::TemplateComponents::Register(
         "UIAdapt", [](Engine::GameObject& o, const json& j, Engine::TemplateBuild&, const std::string&) {
-            auto* adapt = GetOrAdd<UIAdapt>(o);
+            auto* adapt = o.GetOrAddComponent<UIAdapt>();
             adapt->limitScale = j.value("limitScale", adapt->limitScale);
             adapt->scale = j.value("scale", adapt->scale);
         });

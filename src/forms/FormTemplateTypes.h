@@ -9,19 +9,12 @@
 
 namespace Korvani::Plinthra::FormTemplateTypes {
 
-template <class T> T* GetOrAdd(Engine::GameObject& o) {
-    if (T* t = o.GetComponent<T>()) {
-        return t;
-    }
-    return o.AddComponent<T>();
-}
-
 // A form's logic with the form base's template settings: "fadeTime", "animator" (a node path) and
 // "hideAnimationClip" (a state of that animator whose clip length the close fade takes).
 template <class T> void RegisterForm(const char* name) {
     Engine::TemplateComponents::Register(name, [](Engine::GameObject& o, const nlohmann::json& j,
                                                   Engine::TemplateBuild& b, const std::string& path) {
-        T* form = GetOrAdd<T>(o);
+        T* form = o.GetOrAddComponent<T>();
         if (auto it = j.find("fadeTime"); it != j.end()) {
             it->is_number() ? void(form->FadeTime = it->get<float>())
                             : b.Error(path, "\"fadeTime\" should be a number");
@@ -51,7 +44,7 @@ template <class T> void RegisterForm(const char* name) {
 
 template <class T> void RegisterPlain(const char* name) {
     Engine::TemplateComponents::Register(name, [](Engine::GameObject& o, const nlohmann::json&, Engine::TemplateBuild&,
-                                                  const std::string&) { GetOrAdd<T>(o); });
+                                                  const std::string&) { o.GetOrAddComponent<T>(); });
 }
 
 // "FormBgCloseBtn" ("disableDuration"), "UIAdapt" ("limitScale", "scale") and the widgets' components.

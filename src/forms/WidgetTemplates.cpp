@@ -23,13 +23,6 @@ namespace {
 using Engine::TemplateBuild;
 using nlohmann::json;
 
-template <class T> T* GetOrAdd(Engine::GameObject& o) {
-    if (T* t = o.GetComponent<T>()) {
-        return t;
-    }
-    return o.AddComponent<T>();
-}
-
 // Reads one setting when present; a wrong kind is reported and the default kept.
 class Settings {
 public:
@@ -135,7 +128,7 @@ private:
 template <class T> void Register(const char* name, void (*read)(const Settings&, T&)) {
     Engine::TemplateComponents::Register(
         name, [read](Engine::GameObject& o, const json& j, TemplateBuild& b, const std::string& path) {
-            read(Settings{j, b, path}, *GetOrAdd<T>(o));
+            read(Settings{j, b, path}, *o.GetOrAddComponent<T>());
         });
 }
 

@@ -26,10 +26,7 @@ public:
         if (com == nullptr || com->gameObject() == nullptr) {
             return nullptr;
         }
-        if (T* found = com->gameObject()->GetComponent<T>()) {
-            return found;
-        }
-        return com->gameObject()->AddComponent<T>();
+        return com->gameObject()->GetOrAddComponent<T>();
     }
 
 private:

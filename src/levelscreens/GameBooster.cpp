@@ -20,7 +20,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "services/analytics/DataAnalyticsStaticBaseClass.h"
+#include "services/analytics/AnalyticsSenders.h"
 
 #include <algorithm>
 #include <charconv>
@@ -288,10 +288,7 @@ void GameBooster::OpenShop() {
 }
 
 void GameBooster::LogUse() const {
-    DataAnalyticsStaticBaseClass::LogThinkingAnalyticsEvent(AnalyticsEvent::rec_use,
-                                                            {{"item", std::int64_t{config->Name()}},
-                                                             {"amount", std::int64_t{1}},
-                                                             {"price", std::int64_t{config->Price()}}});
+    AnalyticsSenders::RecUse(config->Id());
 }
 
 } // namespace Korvani::Plinthra

@@ -31,7 +31,7 @@
 #include "playerdata/UserDataManager.h"
 #include "services/ServiceEvents.h"
 #include "services/analytics/AnalyticsEvent.h"
-#include "services/analytics/DataAnalyticsStaticBaseClass.h"
+#include "services/analytics/AnalyticsSenders.h"
 
 #include <algorithm>
 #include <cmath>
@@ -464,10 +464,10 @@ void GameBottomUI::NextStartBooster() {
     Global::StartBooster.erase(Global::StartBooster.begin());
     if (id == BoosterId::ExtraBalls) {
         ProcessAddBall(5, [this] { NextStartBooster(); });
-        LogStartBooster(id);
+        AnalyticsSenders::RecUse(id);
     } else if (id == BoosterId::ChargedSkill) {
         ProcessStartSkill([this] { NextStartBooster(); });
-        LogStartBooster(id);
+        AnalyticsSenders::RecUse(id);
     } else {
         DebugUtils::LogError(DebugType::UI, "start booster " + std::to_string(id) + " is not one the level applies");
         NextStartBooster();
@@ -573,18 +573,6 @@ void GameBottomUI::FlyIcon(const char* sprite, const std::string& text, Engine::
             arrived();
         }
     });
-}
-
-void GameBottomUI::LogStartBooster(int id) const {
-    const DRBooster* row =
-        GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<DRBooster>()->GetDataRow(id) : nullptr;
-    if (row == nullptr) {
-        DebugUtils::LogError(DebugType::UI, "no booster row " + std::to_string(id) + " to report");
-        return;
-    }
-    DataAnalyticsStaticBaseClass::LogThinkingAnalyticsEvent(
-        AnalyticsEvent::rec_use,
-        {{"item", std::int64_t{row->Name()}}, {"amount", std::int64_t{1}}, {"price", std::int64_t{row->Price()}}});
 }
 
 void GameBottomUI::ResetSlots() {

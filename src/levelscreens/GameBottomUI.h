@@ -127,7 +127,6 @@ private:
     // Flies an icon from the panel to `target`; `arrived` runs when it gets there (at once without the icon's
     // template). Dropped when the attempt ends first.
     void FlyIcon(const char* sprite, const std::string& text, Engine::Vec3 target, std::function<void()> arrived);
-    void LogStartBooster(int id) const;
     void EndStartBoosters();
     Engine::Routine SwitchMove();
 

@@ -16,7 +16,7 @@
 #include "playerdata/PlayerDataEvents.h"
 #include "playerdata/UserData.h"
 #include "playerdata/UserDataManager.h"
-#include "services/analytics/DataAnalyticsStaticBaseClass.h"
+#include "services/analytics/AnalyticsSenders.h"
 
 #include <cmath>
 #include <string>
@@ -121,10 +121,7 @@ void GameFailForm::OnClickBuy() {
     m_isBuy = true;
     GameLogic::Instance()->PurchaseContinue();
     Close();
-    DataAnalyticsStaticBaseClass::LogThinkingAnalyticsEvent(AnalyticsEvent::rec_buy,
-                                                            {{"item", std::string("Purchase10BubbleContinue")},
-                                                             {"amount", std::int64_t{1}},
-                                                             {"price", std::int64_t{m_payCount}}});
+    AnalyticsSenders::RecBuy(AnalyticsSenders::kContinueItem, 1, m_payCount);
 }
 
 // The close button and the back key's close request both come here.

@@ -20,7 +20,9 @@
 #include "platform/ui/Label.h"
 
 #include <charconv>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace Korvani::Plinthra {
 
@@ -56,8 +58,9 @@ void SetSprite(Engine::Image* image, const std::string& key, bool nativeSize) {
     }
 }
 
-// Turns endlessly, one full turn backwards every 20 s.
-void StartGlow(Engine::GameObject* light) {
+// Rises in with its glow behind it, which turns endlessly, one full turn backwards every 20 s.
+void RiseWithGlow(Engine::GameObject* ani, Engine::GameObject* light, UIHelper::Callback risen = {}) {
+    UIHelper::GetUpDlgInAction(ani, std::move(risen));
     if (light == nullptr) {
         return;
     }
@@ -67,6 +70,29 @@ void StartGlow(Engine::GameObject* light) {
         .SetEase(Engine::Ease::Linear)
         .SetLoops(-1, Engine::LoopType::Restart)
         .SetLink(light);
+}
+
+void StopGlow(Engine::GameObject* light) {
+    if (light != nullptr) {
+        Engine::Tweens::Kill(light);
+    }
+}
+
+// The first call starts the form's way out; a second tap while it leaves must not act again.
+template <class Leave> void LeaveOnce(bool& closing, Leave leave) {
+    if (closing) {
+        return;
+    }
+    closing = true;
+    leave();
+}
+
+void StandBy(std::initializer_list<Engine::Button*> buttons) {
+    for (Engine::Button* b : buttons) {
+        if (b != nullptr) {
+            UIHelper::GetButtonStandbyAction(b->gameObject());
+        }
+    }
 }
 
 Engine::Label* LabelAt(Engine::TemplateInstance* refs, std::string_view path) {
@@ -136,11 +162,7 @@ void TargetForm::ResumeClickable() {
 }
 
 void TargetForm::CloseBanner() {
-    if (m_closing) {
-        return;
-    }
-    m_closing = true;
-    Close();
+    LeaveOnce(m_closing, [this] { Close(); });
 }
 
 void TargetForm::OnClose(bool isShutdown, const std::any& userData) {
@@ -173,15 +195,8 @@ void GraphTeachForm::OnInit(const std::any& userData) {
     m_tip = refs->Child<Engine::Label>("Ani/Bg/Tip");
     m_teachImg = refs->Child<Engine::Image>("Ani/Bg/Image");
     m_okBtn = refs->Child<Engine::Button>("Ani/Bg/BtnOk");
-    UIHelper::AddButtonListener(m_okBtn.Get(), [this] {
-        if (!m_closing) {
-            m_closing = true;
-            Close();
-        }
-    });
-    if (Engine::Button* ok = m_okBtn.Get()) {
-        UIHelper::GetButtonStandbyAction(ok->gameObject());
-    }
+    UIHelper::AddButtonListener(m_okBtn.Get(), [this] { LeaveOnce(m_closing, [this] { Close(); }); });
+    StandBy({m_okBtn.Get()});
 }
 
 void GraphTeachForm::OnOpen(const std::any& userData) {
@@ -223,9 +238,7 @@ void BoosterUnlockForm::OnInit(const std::any& userData) {
     UIExpand::SetLocalizationText(LabelAt(refs, "Ani/Bg/BtnOk/Text"), TextId::kOk);
     UIHelper::AddButtonListener(m_okBtn.Get(), [this] { CloseNotice(); });
     UIHelper::AddButtonListener(m_closeBtn.Get(), [this] { CloseNotice(); });
-    if (Engine::Button* ok = m_okBtn.Get()) {
-        UIHelper::GetButtonStandbyAction(ok->gameObject());
-    }
+    StandBy({m_okBtn.Get()});
 }
 
 void BoosterUnlockForm::OnOpen(const std::any& userData) {
@@ -234,8 +247,7 @@ void BoosterUnlockForm::OnOpen(const std::any& userData) {
     const int* id = std::any_cast<int>(&userData);
     const auto* table = GameEntry::DataTable != nullptr ? GameEntry::DataTable->GetDataTable<DRBooster>() : nullptr;
     m_config = id != nullptr && table != nullptr ? table->GetDataRow(*id) : nullptr;
-    UIHelper::GetUpDlgInAction(m_aniNode.Get(), [this] { PlaySound(); });
-    StartGlow(m_light.Get());
+    RiseWithGlow(m_aniNode.Get(), m_light.Get(), [this] { PlaySound(); });
     if (m_config == nullptr) {
         DebugUtils::Log(DebugType::UI, "the unlock notice has no booster row");
         return;
@@ -252,18 +264,12 @@ void BoosterUnlockForm::PlaySound() {
 }
 
 void BoosterUnlockForm::CloseNotice() {
-    if (m_closing) {
-        return;
-    }
-    m_closing = true;
-    Close();
+    LeaveOnce(m_closing, [this] { Close(); });
 }
 
 void BoosterUnlockForm::OnClose(bool isShutdown, const std::any& userData) {
     FormBase::OnClose(isShutdown, userData);
-    if (Engine::GameObject* light = m_light.Get()) {
-        Engine::Tweens::Kill(light);
-    }
+    StopGlow(m_light.Get());
     Fire(BoosterUnlockFormCloseEventArgs::Acquire());
 }
 
@@ -284,31 +290,22 @@ void EpisodeStartForm::OnInit(const std::any& userData) {
     UIExpand::SetLocalizationText(LabelAt(refs, "Ani/Bg/BtnOk/Text"), TextId::kPlay);
     UIHelper::AddButtonListener(m_okBtn.Get(), [this] { OnClickCloseBtn(); });
     UIHelper::AddButtonListener(m_closeBtn.Get(), [this] { OnClickCloseBtn(); });
-    if (Engine::Button* ok = m_okBtn.Get()) {
-        UIHelper::GetButtonStandbyAction(ok->gameObject());
-    }
+    StandBy({m_okBtn.Get()});
 }
 
 void EpisodeStartForm::OnOpen(const std::any& userData) {
     FormBase::OnOpen(userData);
     m_closing = false;
-    UIHelper::GetUpDlgInAction(m_aniNode.Get());
-    StartGlow(m_light.Get());
+    RiseWithGlow(m_aniNode.Get(), m_light.Get());
 }
 
 void EpisodeStartForm::OnClickCloseBtn() {
-    if (m_closing) {
-        return;
-    }
-    m_closing = true;
-    UIHelper::GetUpDlgOutAction(m_aniNode.Get(), [this] { Close(); });
+    LeaveOnce(m_closing, [this] { UIHelper::GetUpDlgOutAction(m_aniNode.Get(), [this] { Close(); }); });
 }
 
 void EpisodeStartForm::OnClose(bool isShutdown, const std::any& userData) {
     FormBase::OnClose(isShutdown, userData);
-    if (Engine::GameObject* light = m_light.Get()) {
-        Engine::Tweens::Kill(light);
-    }
+    StopGlow(m_light.Get());
     Fire(EpisodeStartFormCloseEventArgs::Acquire());
 }
 
@@ -331,11 +328,7 @@ void HavingFunForm::OnInit(const std::any& userData) {
     UIHelper::AddButtonListener(m_okBtn.Get(), [this] { OnClickOk(); });
     UIHelper::AddButtonListener(m_noBtn.Get(), [this] { OnClickCloseBtn(); });
     UIHelper::AddButtonListener(m_closeBtn.Get(), [this] { OnClickCloseBtn(); });
-    for (Engine::Button* b : {m_okBtn.Get(), m_noBtn.Get()}) {
-        if (b != nullptr) {
-            UIHelper::GetButtonStandbyAction(b->gameObject());
-        }
-    }
+    StandBy({m_okBtn.Get(), m_noBtn.Get()});
 }
 
 void HavingFunForm::OnOpen(const std::any& userData) {
@@ -353,17 +346,15 @@ void HavingFunForm::OnClickCloseBtn() {
 }
 
 void HavingFunForm::Leave(bool toRate) {
-    if (m_closing) {
-        return;
-    }
-    m_closing = true;
-    Close();
-    const UIFormId next = toRate ? UIFormId::RateForm : UIFormId::FeedbackForm;
-    if (!UIExtension::OpenUIForm(GameEntry::UI, next)) {
-        // Without it the prompt's state would wait for ever: end it as the next form's close would.
-        DebugUtils::Log(DebugType::UI, "form " + std::to_string(static_cast<int>(next)) + " could not be opened");
-        Fire(HavingFunFormCloseEventArgs::Acquire());
-    }
+    LeaveOnce(m_closing, [this, toRate] {
+        Close();
+        const UIFormId next = toRate ? UIFormId::RateForm : UIFormId::FeedbackForm;
+        if (!UIExtension::OpenUIForm(GameEntry::UI, next)) {
+            // Without it the prompt's state would wait for ever: end it as the next form's close would.
+            DebugUtils::Log(DebugType::UI, "form " + std::to_string(static_cast<int>(next)) + " could not be opened");
+            Fire(HavingFunFormCloseEventArgs::Acquire());
+        }
+    });
 }
 
 } // namespace Korvani::Plinthra

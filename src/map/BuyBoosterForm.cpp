@@ -16,7 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "playerdata/UserDataManager.h"
-#include "services/analytics/DataAnalyticsStaticBaseClass.h"
+#include "services/analytics/AnalyticsSenders.h"
 
 #include <string>
 
@@ -109,9 +109,7 @@ bool BuyBoosterForm::Buy() {
         DebugUtils::Log(DebugType::UI, "the goods-received dialog could not be opened");
     }
     if (!free) {
-        DataAnalyticsStaticBaseClass::LogThinkingAnalyticsEvent(
-            AnalyticsEvent::rec_buy,
-            {{"item", row->ItemName()}, {"amount", std::int64_t{1}}, {"price", std::int64_t{row->Price()}}});
+        AnalyticsSenders::RecBuy(row->ItemName(), 1, row->Price());
     }
     return true;
 }

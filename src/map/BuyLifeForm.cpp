@@ -17,7 +17,7 @@
 #include "playerdata/UserData.h"
 #include "playerdata/UserDataManager.h"
 #include "services/ads/GameAdManager.h"
-#include "services/analytics/DataAnalyticsStaticBaseClass.h"
+#include "services/analytics/AnalyticsSenders.h"
 #include "services/social/KVFacebookHelper.h"
 
 #include <string>
@@ -171,9 +171,7 @@ void BuyLifeForm::BuyFullLife() {
     }
     RefreshState();
     OnClickCloseBtn();
-    DataAnalyticsStaticBaseClass::LogThinkingAnalyticsEvent(
-        AnalyticsEvent::rec_buy,
-        {{"item", std::string("FullLife")}, {"amount", std::int64_t{1}}, {"price", std::int64_t{kRefillPrice}}});
+    AnalyticsSenders::RecBuyFullLife();
 }
 
 void BuyLifeForm::BtnAskFriendClicked() {

@@ -19,7 +19,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "playerdata/UserDataManager.h"
-#include "services/analytics/DataAnalyticsStaticBaseClass.h"
+#include "services/analytics/AnalyticsSenders.h"
 
 #include <charconv>
 #include <cstdint>
@@ -214,9 +214,7 @@ bool BuyMultiBoosterForm::Buy(int bundleIndex) {
         DebugUtils::Log(DebugType::UI, "the goods-received dialog could not be opened");
     }
     Close(true);
-    DataAnalyticsStaticBaseClass::LogThinkingAnalyticsEvent(
-        AnalyticsEvent::rec_buy,
-        {{"item", row->ItemName()}, {"amount", std::int64_t{bundle->count}}, {"price", std::int64_t{bundle->price}}});
+    AnalyticsSenders::RecBuy(row->ItemName(), bundle->count, bundle->price);
     return true;
 }
 

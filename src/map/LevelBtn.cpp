@@ -15,7 +15,7 @@
 #include "playerdata/UserData.h"
 #include "playerdata/UserDataManager.h"
 #include "services/ads/GameAdManager.h"
-#include "services/analytics/DataAnalyticsStaticBaseClass.h"
+#include "services/analytics/AnalyticsSenders.h"
 
 #include <string>
 
@@ -154,8 +154,7 @@ void LevelBtn::ShowEnter(bool isAuto) {
     }
     (void)UIExtension::OpenUIForm(GameEntry::UI, UIFormId::BuyLifeForm);
     if (isAuto) {
-        DataAnalyticsStaticBaseClass::LogThinkingAnalyticsEvent(AnalyticsEvent::no_life_level,
-                                                                {{"level", std::int64_t{save->Level()}}});
+        AnalyticsSenders::NoLifeLevel(save->Level());
     }
 }
 

@@ -34,8 +34,6 @@ namespace Korvani::Plinthra {
 namespace {
 using ::Plinthra::Test::BoardHarness;
 
-const std::vector<std::vector<int>> kPair = {{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3}};
-
 template <class E> void Fire(const std::function<void(E&)>& fill = {}) {
     auto* e = E::Acquire();
     if (fill) {
@@ -123,9 +121,7 @@ TEST(GameFormBottomPanel, StartBoostersThenTheStreakRewardsFlyInOneAfterTheOther
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BoardHarness board;
-        LevelData level = BoardHarness::Fixture(kPair, {2, 3, 2, 3, 2}, "Pet", 5, 20);
-        level.Skill = c.skills;
-        level.SkillChargeNum = {5, 5, 5, 5};
+        LevelData level = BoardHarness::PairFixture(c.skills, {5, 5, 5, 5});
         ASSERT_TRUE(board.ready() && board.EnterBoard(level) && board.Settle());
         GameForm& form = *board.form();
         GameBottomUI& bottom = *form.BottomUI();
@@ -164,8 +160,7 @@ TEST(GameFormBottomPanel, StartBoostersThenTheStreakRewardsFlyInOneAfterTheOther
 
 TEST(GameFormBottomPanel, TheShotsOfAVideoFlyToTheCounterWithoutTheMask) {
     BoardHarness board;
-    ASSERT_TRUE(board.ready() && board.EnterBoard(BoardHarness::Fixture(kPair, {2, 3, 2, 3, 2}, "Pet", 5, 20)) &&
-                board.Settle());
+    ASSERT_TRUE(board.ready() && board.EnterBoard(BoardHarness::PairFixture()) && board.Settle());
     GameBottomUI& bottom = *board.form()->BottomUI();
     Fire<GameFormAddBallAdEventArgs>([](auto& e) { e.num = 3; });
     Flights flights;
@@ -182,8 +177,7 @@ TEST(GameFormBottomPanel, TheShotsOfAVideoFlyToTheCounterWithoutTheMask) {
 
 TEST(GameFormBottomPanel, ThreeBallModeShowsItsTwoWaitingSlotsOnTheSwitchAndAfterAContinue) {
     BoardHarness board;
-    ASSERT_TRUE(board.ready() && board.EnterBoard(BoardHarness::Fixture(kPair, {2, 3, 2, 3, 2}, "Pet", 5, 20)) &&
-                board.Settle());
+    ASSERT_TRUE(board.ready() && board.EnterBoard(BoardHarness::PairFixture()) && board.Settle());
     GameForm& form = *board.form();
     GameLogic& logic = board.logic();
     EXPECT_TRUE(Shown(form.Slot(1)));
@@ -232,8 +226,7 @@ TEST(GameFormBottomPanel, AContinueInThreeBallModePutsTheNextBubbleInItsSlotAndT
 
 TEST(GameFormBottomPanel, TheCircleTheSwapArrowAndTheGlowTurnEachInItsOwnTimeFromEveryStart) {
     BoardHarness board;
-    ASSERT_TRUE(board.ready() && board.EnterBoard(BoardHarness::Fixture(kPair, {2, 3, 2, 3, 2}, "Pet", 5, 20)) &&
-                board.Settle());
+    ASSERT_TRUE(board.ready() && board.EnterBoard(BoardHarness::PairFixture()) && board.Settle());
     GameBottomUI& bottom = *board.form()->BottomUI();
     ASSERT_TRUE(board.Restart());
     board.game().StepSeconds(2.0f);
@@ -274,9 +267,7 @@ Box BoxOf(const Engine::GameObject* node) {
 
 TEST(GameFormBottomPanel, TheShotCounterLiesClearOfTheSkillGridTheSlotsAndTheSwapButton) {
     BoardHarness board;
-    LevelData level = BoardHarness::Fixture(kPair, {2, 3, 2, 3, 2}, "Pet", 5, 20);
-    level.Skill = {1, 1, 1, 1};
-    level.SkillChargeNum = {5, 5, 5, 5};
+    LevelData level = BoardHarness::PairFixture({1, 1, 1, 1}, {5, 5, 5, 5});
     ASSERT_TRUE(board.ready() && board.EnterBoard(level) && board.Settle());
     GameForm& form = *board.form();
     GameBottomUI& bottom = *form.BottomUI();
@@ -312,7 +303,7 @@ TEST(GameFormBottomPanel, TheBoosterBandReachesBelowTheSafeAreaAFrameAfterTheFir
         const auto w = static_cast<float>(Engine::Screen::width());
         const auto h = static_cast<float>(Engine::Screen::height());
         Engine::Screen::SetSafeArea({0.0f, c.inset, w, h - 2.0f * c.inset});
-        ASSERT_TRUE(board.EnterBoard(BoardHarness::Fixture(kPair, {2, 3, 2, 3, 2}, "Pet", 5, 20)) && board.Settle());
+        ASSERT_TRUE(board.EnterBoard(BoardHarness::PairFixture()) && board.Settle());
         GameForm& form = *board.form();
         EXPECT_TRUE(form.InitAdapt());
         const float formHeight = Engine::RectOf(form.gameObject())->size().y;

@@ -13,8 +13,6 @@
 #include "frame/GameEntry.h"
 #include "frame/Global.h"
 #include "frame/UIFormId.h"
-#include "frame/datatable/DRGuide.h"
-#include "frame/datatable/DRLevel.h"
 #include "frame/procedure/ProcedureMain.h"
 #include "levelscreens/GameBottomUI.h"
 #include "levelscreens/GameForm.h"
@@ -23,8 +21,6 @@
 #include "platform/framework/DataTable.h"
 #include "platform/framework/GameEvent.h"
 #include "platform/ui/Label.h"
-#include "playerdata/UserData.h"
-#include "playerdata/UserDataManager.h"
 #include "support/BoardHarness.h"
 
 #include <gtest/gtest.h>
@@ -425,13 +421,7 @@ TEST(GameFormEvents, TheLevelStartQueueRunsInOrderOnTheMapsProcedureAndOnlyItsEn
     procedures.ChangeState<ProcedureMain>();
     board.game().Step(1);
     // A player who has seen the text and picture tutorials of the level already.
-    auto save = UserDataManager::Instance()->GetUserData();
-    for (const DRGuide* row : GameEntry::DataTable->GetDataTable<DRGuide>()->GetAllDataRows()) {
-        save->UserFinishedTextTeach().push_back(row->Id());
-    }
-    for (const DRLevel* row : GameEntry::DataTable->GetDataTable<DRLevel>()->GetAllDataRows()) {
-        save->UserFinishedGraphTeach().push_back(row->Id());
-    }
+    ::Plinthra::Test::MarkEveryTutorialSeen();
     Global::StartBooster = {BoosterId::ExtraBalls};
     board.logic().RestartGame();
     ASSERT_TRUE(board.game().StepUntil([&] { return board.logic().ReadyBubble() != nullptr; }, 30));

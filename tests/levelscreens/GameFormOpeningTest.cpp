@@ -8,8 +8,6 @@
 #include "frame/GameEntry.h"
 #include "frame/Global.h"
 #include "frame/UIFormId.h"
-#include "frame/datatable/DRGuide.h"
-#include "frame/datatable/DRLevel.h"
 #include "frame/procedure/ProcedureMain.h"
 #include "levelscreens/GameForm.h"
 #include "levelscreens/LevelScreenEvents.h"
@@ -60,13 +58,7 @@ int Running() {
 // The popup queue runs on the map's procedure only: the level is played again there, as after a retry, by a
 // player who has seen the tutorials, and the step after the restart is returned to.
 bool PlayOnTheMapsProcedure(BoardHarness& board) {
-    auto save = UserDataManager::Instance()->GetUserData();
-    for (const DRGuide* row : GameEntry::DataTable->GetDataTable<DRGuide>()->GetAllDataRows()) {
-        save->UserFinishedTextTeach().push_back(row->Id());
-    }
-    for (const DRLevel* row : GameEntry::DataTable->GetDataTable<DRLevel>()->GetAllDataRows()) {
-        save->UserFinishedGraphTeach().push_back(row->Id());
-    }
+    ::Plinthra::Test::MarkEveryTutorialSeen();
     auto& procedures = GameEntry::Procedure->Manager();
     if (procedures.Get<ProcedureMain>() == nullptr) {
         procedures.Add(std::make_unique<ProcedureMain>());

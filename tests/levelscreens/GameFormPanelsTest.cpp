@@ -8,9 +8,7 @@
 #include "frame/GameEntry.h"
 #include "frame/Global.h"
 #include "frame/UIFormId.h"
-#include "frame/datatable/AssetUtility.h"
 #include "frame/datatable/DRAchievement.h"
-#include "frame/datatable/DataTableExtension.h"
 #include "levelscreens/GameForm.h"
 #include "levelscreens/GameSettingWidget.h"
 #include "levelscreens/GameSkillBtn.h"
@@ -18,8 +16,6 @@
 #include "levelscreens/LevelScreenEvents.h"
 #include "map/AchievementBoard.h"
 #include "map/AchievementManager.h"
-#include "platform/framework/DataTable.h"
-#include "platform/framework/DataTableEvents.h"
 #include "platform/framework/GameEvent.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Canvas.h"
@@ -28,6 +24,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "support/BoardHarness.h"
+#include "support/LoadTable.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +36,7 @@
 namespace Korvani::Plinthra {
 namespace {
 using ::Plinthra::Test::BoardHarness;
-
-const std::vector<std::vector<int>> kPair = {{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3}};
+using ::Plinthra::Test::LoadTable;
 
 std::string Text(const Engine::GameObject* node) {
     const auto* label = node != nullptr ? node->GetComponent<Engine::Label>() : nullptr;
@@ -89,7 +85,7 @@ bool Open(UIFormId id) {
 
 TEST(GameFormTopPanel, TheScoreCountsUpTheBarLightsEachStarOnceAndTheGoalStopsAtItsCount) {
     BoardHarness board;
-    LevelData level = BoardHarness::Fixture(kPair, {2, 3, 2, 3, 2}, "Pet", 5, 20);
+    LevelData level = BoardHarness::PairFixture();
     level.Star1Score = 1000;
     level.Star2Score = 2000;
     level.Star3Score = 4000;
@@ -145,9 +141,7 @@ TEST(GameFormTopPanel, TheScoreCountsUpTheBarLightsEachStarOnceAndTheGoalStopsAt
 
 TEST(GameFormSkillButtons, TheBarFillsBySmallStepsAFullSkillPulsesAndAChargeWhileFullIsDropped) {
     BoardHarness board;
-    LevelData level = BoardHarness::Fixture(kPair, {2, 3, 2, 3, 2}, "Pet", 5, 20);
-    level.Skill = {0, 1, 0, 0};
-    level.SkillChargeNum = {3, 5, 5, 5};
+    LevelData level = BoardHarness::PairFixture({0, 1, 0, 0}, {3, 5, 5, 5});
     ASSERT_TRUE(board.ready() && board.EnterBoard(level) && board.Settle());
     GameSkillBtn& flash = *board.form()->SkillBtn(1);
     EXPECT_FALSE(Shown(board.form()->SkillBtn(0)->gameObject())) << "skills the level lacks are hidden";
@@ -184,9 +178,7 @@ TEST(GameFormSkillButtons, TheBarFillsBySmallStepsAFullSkillPulsesAndAChargeWhil
 
 TEST(GameFormSkillButtons, ATutorialPointingAtOneButtonLetsOnlyItAnswerAndItsTapEndsTheTutorialFirst) {
     BoardHarness board;
-    LevelData level = BoardHarness::Fixture(kPair, {2, 3, 2, 3, 2}, "Pet", 5, 20);
-    level.Skill = {1, 1, 0, 0};
-    level.SkillChargeNum = {5, 5, 5, 5};
+    LevelData level = BoardHarness::PairFixture({1, 1, 0, 0}, {5, 5, 5, 5});
     ASSERT_TRUE(board.ready() && board.EnterBoard(level) && board.Settle());
     GameForm& form = *board.form();
     int ends = 0;
@@ -213,8 +205,7 @@ TEST(GameFormSkillButtons, ATutorialPointingAtOneButtonLetsOnlyItAnswerAndItsTap
 
 TEST(GameFormSettings, TheArchsQuitButtonOpensTheQuitDialogAndTheCatcherBehindItFoldsIt) {
     BoardHarness board;
-    ASSERT_TRUE(board.ready() && board.EnterBoard(BoardHarness::Fixture(kPair, {2, 3, 2, 3, 2}, "Pet", 5, 20)) &&
-                board.Settle());
+    ASSERT_TRUE(board.ready() && board.EnterBoard(BoardHarness::PairFixture()) && board.Settle());
     GameSettingWidget& setting = *board.form()->SettingWidget();
     EXPECT_FALSE(Shown(setting.BgButton()));
     TapAt(board, setting.SettingButton());
@@ -250,19 +241,6 @@ TEST(GameFormSettings, TheArchsQuitButtonOpensTheQuitDialogAndTheCatcherBehindIt
     board.logic().Teaching = false;
 }
 
-template <class Row> bool LoadTable(BoardHarness& board, const char* name) {
-    auto* tables = GameEntry::DataTable;
-    if (const auto* table = tables->GetDataTable<Row>(); table != nullptr && table->Count() > 0) {
-        return true;
-    }
-    bool done = false;
-    Framework::EventSubscriptions loads;
-    loads.On<Framework::LoadDataTableSuccessEventArgs>([&](void*, auto&) { done = true; });
-    loads.On<Framework::LoadDataTableFailureEventArgs>([&](void*, auto&) { done = true; });
-    DataTableExtension::LoadDataTable(tables, name, AssetUtility::GetDataTableAsset(name, true), &board);
-    return board.game().StepUntil([&] { return done; }, 120) && tables->GetDataTable<Row>() != nullptr;
-}
-
 TEST(GameFormAchievementToast, EachSetUpTeasesTheNearestAchievementTheLevelCanStillPush) {
     struct Case {
         const char* name;
@@ -287,7 +265,7 @@ TEST(GameFormAchievementToast, EachSetUpTeasesTheNearestAchievementTheLevelCanSt
             ASSERT_NE(data, nullptr) << group;
             data->progress = count;
         }
-        ASSERT_TRUE(board.EnterBoard(BoardHarness::Fixture(kPair, {2, 3, 2, 3, 2}, "Pet", 5, 20)));
+        ASSERT_TRUE(board.EnterBoard(BoardHarness::PairFixture()));
         AchievementBoard* toast = board.form()->AchievementToast();
         ASSERT_NE(toast, nullptr);
         board.game().StepSeconds(GameForm::kToastDelay + 0.5f);

@@ -14,7 +14,6 @@
 #include "frame/Utils.h"
 #include "frame/datatable/AssetUtility.h"
 #include "frame/datatable/DRBooster.h"
-#include "frame/datatable/DRGuide.h"
 #include "frame/datatable/DRLevel.h"
 #include "frame/datatable/DataTableExtension.h"
 #include "levelscreens/EnterForm.h"
@@ -72,16 +71,7 @@ protected:
         ASSERT_TRUE(board.ready());
         ASSERT_TRUE(LoadBoosterTable());
         // The dialogs are the subject here, not the first level's tutorial.
-        if (const auto* guides = GameEntry::DataTable->GetDataTable<DRGuide>()) {
-            for (const DRGuide* row : guides->GetAllDataRows()) {
-                Save()->UserFinishedTextTeach().push_back(row->Id());
-            }
-        }
-        if (const auto* pictures = GameEntry::DataTable->GetDataTable<DRLevel>()) {
-            for (const DRLevel* row : pictures->GetAllDataRows()) {
-                Save()->UserFinishedGraphTeach().push_back(row->Id());
-            }
-        }
+        ::Plinthra::Test::MarkEveryTutorialSeen();
         events.On<TaLogEventArgs>([this](void*, TaLogEventArgs& e) {
             if (e.eventName == AnalyticsEvent::finish_level) {
                 finished.push_back(std::get<std::string>(e.properties.at("result")));
@@ -829,6 +819,30 @@ protected:
         }
         return offered;
     }
+    // Loses to the retry dialog past the offer's level, with no video watched today, and opens the dialog until
+    // it offers one; null when either did not happen.
+    GameRetryForm* LoseToAnOffer(int stock) {
+        OpenStartBoosters(stock, stock);
+        if (LoseToRetry() == nullptr) {
+            ADD_FAILURE() << "the retry dialog did not open";
+            return nullptr;
+        }
+        Save()->Level(30);
+        UserDataManager::Instance()->CheckVideoReward();
+        Save()->VideoRewardBoosterToday(0);
+        return OpenUntilOffered(12);
+    }
+    void WatchTheOfferedVideo(GameRetryForm* form) {
+        Tap(form->watchAdBtn());
+        board.game().StepUntil([] { return !GameAdManager::Instance()->IsRewardedShowRunning(); }, 600);
+    }
+    // Forgets the choices and the won booster, and waits until no dialog is left.
+    void CloseTheOffer() {
+        Global::StartBooster.clear();
+        Global::GetVideoRewardBooster = false;
+        UIExtension::CloseUIForm(GameEntry::UI, UIFormId::GameRetryForm);
+        board.game().StepUntil([] { return UIFormStateManger::Instance()->CurrState() == nullptr; }, 900);
+    }
 
     static inline std::shared_ptr<Engine::TestAdMediation> ads;
 };
@@ -881,8 +895,7 @@ TEST_F(RetryVideoOffer, WatchingTheVideoAddsTheOfferedBoosterAndChoosesIt) {
     ASSERT_NE(form, nullptr);
     const int id = form->adBooster()->Id();
     const int stock = BoosterManager::Instance()->GetBoosterCount(id);
-    Tap(form->watchAdBtn());
-    board.game().StepUntil([] { return !GameAdManager::Instance()->IsRewardedShowRunning(); }, 600);
+    WatchTheOfferedVideo(form);
     board.game().Step(3);
     EXPECT_EQ(BoosterManager::Instance()->GetBoosterCount(id), stock + 1);
     EXPECT_EQ(Global::StartBooster, std::vector<int>{id}) << "chosen for the retry";
@@ -899,12 +912,7 @@ TEST_F(RetryVideoOffer, WatchingTheVideoAddsTheOfferedBoosterAndChoosesIt) {
 TEST_F(RetryVideoOffer, ATrayWonByVideoIsCountedOnceAndSpentOnceAtTheRestart) {
     for (const bool chosenBefore : {false, true}) {
         SCOPED_TRACE(chosenBefore ? "tray chosen before the video" : "tray not chosen");
-        OpenStartBoosters(2, 2);
-        ASSERT_NE(LoseToRetry(), nullptr);
-        Save()->Level(30);
-        UserDataManager::Instance()->CheckVideoReward();
-        Save()->VideoRewardBoosterToday(0);
-        GameRetryForm* form = OpenUntilOffered(12);
+        GameRetryForm* form = LoseToAnOffer(2);
         ASSERT_NE(form, nullptr);
         const int id = form->adBooster()->Id();
         StartBoosterTray* tray = form->TrayOf(id);
@@ -913,8 +921,7 @@ TEST_F(RetryVideoOffer, ATrayWonByVideoIsCountedOnceAndSpentOnceAtTheRestart) {
             Tap(tray->button());
             ASSERT_TRUE(tray->isSelect());
         }
-        Tap(form->watchAdBtn());
-        board.game().StepUntil([] { return !GameAdManager::Instance()->IsRewardedShowRunning(); }, 600);
+        WatchTheOfferedVideo(form);
         board.game().Step(3);
         EXPECT_EQ(BoosterManager::Instance()->GetBoosterCount(id), 3);
         EXPECT_TRUE(tray->isSelect());
@@ -924,11 +931,8 @@ TEST_F(RetryVideoOffer, ATrayWonByVideoIsCountedOnceAndSpentOnceAtTheRestart) {
 
         RetryAndWaitForTheRestart(form);
         EXPECT_EQ(BoosterManager::Instance()->GetBoosterCount(id), 2) << "one won, one spent";
-        Global::StartBooster.clear();
         Global::IsRetry = false;
-        Global::GetVideoRewardBooster = false;
-        UIExtension::CloseUIForm(GameEntry::UI, UIFormId::GameRetryForm);
-        board.game().StepUntil([] { return UIFormStateManger::Instance()->CurrState() == nullptr; }, 900);
+        CloseTheOffer();
     }
 }
 
@@ -989,18 +993,12 @@ TEST_F(LevelDialogs, RetryDialogDropsItsScoreBoardInAndSetsItsTrays) {
 TEST_F(RetryVideoOffer, ATrayWonByVideoCanBeUnchosenAndChosenAgain) {
     for (const int stock : {0, 2}) {
         SCOPED_TRACE(stock);
-        OpenStartBoosters(stock, stock);
-        ASSERT_NE(LoseToRetry(), nullptr);
-        Save()->Level(30);
-        UserDataManager::Instance()->CheckVideoReward();
-        Save()->VideoRewardBoosterToday(0);
-        GameRetryForm* form = OpenUntilOffered(12);
+        GameRetryForm* form = LoseToAnOffer(stock);
         ASSERT_NE(form, nullptr);
         const int id = form->adBooster()->Id();
         StartBoosterTray* tray = form->TrayOf(id);
         ASSERT_NE(tray, nullptr);
-        Tap(form->watchAdBtn());
-        board.game().StepUntil([] { return !GameAdManager::Instance()->IsRewardedShowRunning(); }, 600);
+        WatchTheOfferedVideo(form);
         board.game().StepSeconds(0.6f);
         ASSERT_TRUE(tray->isSelect());
         for (int round = 0; round < 2; ++round) {
@@ -1015,10 +1013,7 @@ TEST_F(RetryVideoOffer, ATrayWonByVideoCanBeUnchosenAndChosenAgain) {
             EXPECT_EQ(Global::StartBooster, std::vector<int>{id});
             EXPECT_EQ(Form(UIFormId::BuyMultiBoosterForm), nullptr) << "no shop: the stock holds the won one";
         }
-        Global::StartBooster.clear();
-        Global::GetVideoRewardBooster = false;
-        UIExtension::CloseUIForm(GameEntry::UI, UIFormId::GameRetryForm);
-        board.game().StepUntil([] { return UIFormStateManger::Instance()->CurrState() == nullptr; }, 900);
+        CloseTheOffer();
     }
 }
 

@@ -4,15 +4,12 @@
 #include "frame/TextId.h"
 #include "frame/UIFormId.h"
 #include "frame/UtilityToolsComponent.h"
-#include "frame/datatable/AssetUtility.h"
 #include "frame/datatable/DRAchievement.h"
 #include "frame/datatable/DRLottery.h"
-#include "frame/datatable/DataTableExtension.h"
 #include "map/AchievementManager.h"
 #include "map/MainForm.h"
 #include "map/MapEvents.h"
 #include "platform/framework/DataTable.h"
-#include "platform/framework/DataTableEvents.h"
 #include "platform/framework/GameEvent.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -20,6 +17,7 @@
 #include "platform/ui/RectTransform.h"
 #include "playerdata/UserDataManager.h"
 #include "support/BoardHarness.h"
+#include "support/LoadTable.h"
 
 #include <gtest/gtest.h>
 
@@ -28,24 +26,12 @@
 using namespace Korvani::Plinthra;
 using Plinthra::Test::BoardHarness;
 using Plinthra::Test::BoardHarnessOptions;
+using Plinthra::Test::LoadTable;
 
 namespace {
 
 std::shared_ptr<UserData> Save() {
     return UserDataManager::Instance()->GetUserData();
-}
-
-template <class Row> bool LoadTable(BoardHarness& board, const char* name) {
-    auto* tables = GameEntry::DataTable;
-    if (const auto* table = tables->GetDataTable<Row>(); table != nullptr && table->Count() > 0) {
-        return true;
-    }
-    bool done = false;
-    Framework::EventSubscriptions loads;
-    loads.On<Framework::LoadDataTableSuccessEventArgs>([&](void*, auto&) { done = true; });
-    loads.On<Framework::LoadDataTableFailureEventArgs>([&](void*, auto&) { done = true; });
-    DataTableExtension::LoadDataTable(tables, name, AssetUtility::GetDataTableAsset(name, true), &board);
-    return board.game().StepUntil([&] { return done; }, 120) && tables->GetDataTable<Row>() != nullptr;
 }
 
 std::string Text(int id) {

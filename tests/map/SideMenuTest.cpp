@@ -14,8 +14,6 @@
 #include "map/SettingPanel.h"
 #include "map/SideMenuButton.h"
 #include "map/SidePanel.h"
-#include "platform/art/ArtImage.h"
-#include "platform/art/ArtPng.h"
 #include "platform/net/Http.h"
 #include "platform/net/PictureCache.h"
 #include "platform/scene/GameObject.h"
@@ -34,6 +32,7 @@
 #include "services/social/KVFacebookHelper.h"
 #include "services/social/MessagePanel.h"
 #include "support/GameServerFixture.h"
+#include "support/SocialGraph.h"
 
 #include <gtest/gtest.h>
 
@@ -42,31 +41,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <thread>
 
 using namespace Korvani::Plinthra;
 using namespace Plinthra::Test;
 
 namespace {
-
-constexpr const char* kMe = "me?fields=picture,name";
-constexpr const char* kFriends = "me/friends?fields=picture, name";
-
-std::string Png(int w, int h, std::uint32_t rgba) {
-    Engine::ArtImage image;
-    image.width = w;
-    image.height = h;
-    image.rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), rgba);
-    const auto file = GameHarness::MakeTempDir("plinthra-png") / "p.png";
-    EXPECT_TRUE(Engine::WritePng(image, file));
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string User(const std::string& id, const std::string& name, const std::string& picture) {
-    return R"({"id":")" + id + R"(","name":")" + name + R"(","picture":{"data":{"url":")" + picture + R"("}}})";
-}
 
 std::string Request(const char* from, const char* id, const char* data) {
     return R"({"application":{"id":"test-app"},"from":{"id":")" + std::string(from) +
@@ -294,7 +274,7 @@ protected:
         if (!server) {
             server = std::make_unique<GameServerFixture>();
             server->server().Get("/pic/me.png", [](const auto&) {
-                return Reply{200, Png(12, 12, 0xFF22AA22u), "image/png"};
+                return Reply{200, PngBytes(12, 12, 0xFF22AA22u), "image/png"};
             });
         }
         server->Clear();
@@ -311,9 +291,9 @@ protected:
     void Script(const std::string& picture) {
         auto& s = *social->script();
         s.nextLogin = {.loggedIn = true, .userId = "9001", .accessToken = "tok"};
-        s.Reply(kMe, User("9001", "Mia", picture));
-        s.Reply(kFriends, R"({"data":[)" + User("101", "Ann", server->BaseUrl() + "/pic/me.png") + "," +
-                              User("102", "Bob", "") + "," + User("103", "Cy", "") + "]}");
+        s.Reply(kGraphMe, GraphUser("9001", "Mia", picture));
+        s.Reply(kGraphFriends, R"({"data":[)" + GraphUser("101", "Ann", server->BaseUrl() + "/pic/me.png") + "," +
+                                   GraphUser("102", "Bob", "") + "," + GraphUser("103", "Cy", "") + "]}");
         s.Reply(KVFacebookHelper::kRequestsPath, R"({"data":[)" + Request("101", "5001", "SendLife") + "," +
                                                      Request("102", "5002", "SendLife") + "," +
                                                      Request("101", "5003", "AskLife") + "]}");

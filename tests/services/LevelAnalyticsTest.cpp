@@ -9,8 +9,6 @@
 #include "frame/UIFormId.h"
 #include "frame/datatable/AssetUtility.h"
 #include "frame/datatable/DRBooster.h"
-#include "frame/datatable/DRGuide.h"
-#include "frame/datatable/DRLevel.h"
 #include "frame/datatable/DataTableExtension.h"
 #include "levelscreens/GameBooster.h"
 #include "levelscreens/GameFailForm.h"
@@ -119,16 +117,7 @@ protected:
         ASSERT_TRUE(board.game().StepUntil([&] { return done; }, 120));
         ASSERT_NE(tables->GetDataTable<DRBooster>(), nullptr);
         // The purchases are the subject here, not the first level's tutorial.
-        if (const auto* guides = tables->GetDataTable<DRGuide>()) {
-            for (const DRGuide* row : guides->GetAllDataRows()) {
-                Save()->UserFinishedTextTeach().push_back(row->Id());
-            }
-        }
-        if (const auto* pictures = GameEntry::DataTable->GetDataTable<DRLevel>()) {
-            for (const DRLevel* row : pictures->GetAllDataRows()) {
-                Save()->UserFinishedGraphTeach().push_back(row->Id());
-            }
-        }
+        ::Plinthra::Test::MarkEveryTutorialSeen();
     }
 
     static std::shared_ptr<UserData> Save() { return UserDataManager::Instance()->GetUserData(); }

@@ -16,8 +16,6 @@
 #include "frame/datatable/DRLevel.h"
 #include "frame/procedure/ProcedureMain.h"
 #include "levelscreens/EnterForm.h"
-#include "platform/art/ArtImage.h"
-#include "platform/art/ArtPng.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -43,43 +41,28 @@
 #include "services/social/MessagePanel.h"
 #include "services/social/SocialPanel.h"
 #include "support/GameServerFixture.h"
+#include "support/SocialGraph.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <thread>
 
 using namespace Korvani::Plinthra;
 using Plinthra::Test::FormsWorld;
 using Plinthra::Test::GameServerFixture;
+using Plinthra::Test::GraphUser;
+using Plinthra::Test::kGraphFriends;
+using Plinthra::Test::kGraphMe;
+using Plinthra::Test::PngBytes;
 using Plinthra::Test::Reply;
 
 namespace {
 
-constexpr const char* kMe = "me?fields=picture,name";
-constexpr const char* kFriends = "me/friends?fields=picture, name";
 constexpr const char* kInvitable = "me/invitable_friends";
 constexpr const char* kToken = "tok-secret-41";
-
-// PNG bytes of a w x h picture in one colour.
-std::string Png(int w, int h, std::uint32_t rgba) {
-    Engine::ArtImage image;
-    image.width = w;
-    image.height = h;
-    image.rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), rgba);
-    const auto file = Plinthra::Test::GameHarness::MakeTempDir("plinthra-png") / "p.png";
-    EXPECT_TRUE(Engine::WritePng(image, file));
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string User(const std::string& id, const std::string& name, const std::string& picture) {
-    return R"({"id":")" + id + R"(","name":")" + name + R"(","picture":{"data":{"url":")" + picture + R"("}}})";
-}
 
 class SocialSession : public ::testing::Test {
 protected:
@@ -87,13 +70,13 @@ protected:
         if (!server) {
             server = std::make_unique<GameServerFixture>();
             server->server().Get("/pic/ann.png", [](const auto&) {
-                return Reply{200, Png(16, 16, 0xFF3366CCu), "image/png"};
+                return Reply{200, PngBytes(16, 16, 0xFF3366CCu), "image/png"};
             });
             server->server().Get("/pic/me.png", [](const auto&) {
-                return Reply{200, Png(12, 12, 0xFF22AA22u), "image/png"};
+                return Reply{200, PngBytes(12, 12, 0xFF22AA22u), "image/png"};
             });
             server->server().Get("/pic/huge.png", [](const auto&) {
-                return Reply{200, Png(600, 20, 0xFFFFFFFFu), "image/png"};
+                return Reply{200, PngBytes(600, 20, 0xFFFFFFFFu), "image/png"};
             });
             server->server().Get("/pic/garbage.png", [](const auto&) {
                 return Reply{200, "<html>no picture</html>", "image/png"};
@@ -101,7 +84,7 @@ protected:
             server->server().Get(
                 "/pic/slow.png",
                 [](const auto&) {
-                    return Reply{200, Png(8, 8, 0xFF000000u), "image/png"};
+                    return Reply{200, PngBytes(8, 8, 0xFF000000u), "image/png"};
                 },
                 std::chrono::milliseconds(1500));
         }
@@ -138,6 +121,18 @@ protected:
     static KVFacebookHelper* Facebook() { return KVFacebookHelper::Instance(); }
     static std::shared_ptr<UserData> Save() { return UserDataManager::Instance()->GetUserData(); }
     std::string Pic(const char* name) const { return server->BaseUrl() + "/pic/" + name; }
+    // Opens a level's entry dialog and waits until it is up.
+    void OpenEntryDialog(int level, EnterForm*& form) {
+        const auto* levels = GameEntry::DataTable->GetDataTable<DRLevel>();
+        ASSERT_NE(levels, nullptr);
+        const DRLevel* row = levels->GetDataRow(level);
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(UIExtension::OpenUIForm(GameEntry::UI, UIFormId::EnterForm, row));
+        ASSERT_TRUE(
+            world->harness.StepUntil([] { return UIExtension::GetUIForm(GameEntry::UI, UIFormId::EnterForm); }, 60));
+        form = dynamic_cast<EnterForm*>(UIExtension::GetUIForm(GameEntry::UI, UIFormId::EnterForm));
+        ASSERT_NE(form, nullptr);
+    }
 
     // Steps until `done` holds, giving the server's threads real time.
     bool Settle(const std::function<bool()>& done, int ms = 5000) {
@@ -155,10 +150,11 @@ protected:
     void ScriptFriends() {
         auto& s = *social->script();
         s.nextLogin = {.loggedIn = true, .userId = "9001", .accessToken = kToken};
-        s.Reply(kMe, User("9001", "Mia", Pic("me.png")));
-        s.Reply(kFriends, R"({"data":[)" + User("101", "Ann", Pic("ann.png")) + "," +
-                              User("102", "Bob", Pic("ann.png")) + "," + User("../../me", "Eve", "") + "]}");
-        s.Reply(kInvitable, R"({"data":[)" + User("301", "Ivy", "") + "]}");
+        s.Reply(kGraphMe, GraphUser("9001", "Mia", Pic("me.png")));
+        s.Reply(kGraphFriends, R"({"data":[)" + GraphUser("101", "Ann", Pic("ann.png")) + "," +
+                                   GraphUser("102", "Bob", Pic("ann.png")) + "," + GraphUser("../../me", "Eve", "") +
+                                   "]}");
+        s.Reply(kInvitable, R"({"data":[)" + GraphUser("301", "Ivy", "") + "]}");
         server->SetFriendLevel("101", 12);
         server->SetFriendLevel("102", 7);
         server->SetFriendLevel("9001", 3);
@@ -216,10 +212,10 @@ TEST_F(SocialSession, LoginReadsProfileFriendsLevelsAndPicturesAndLogoutClearsTh
     EXPECT_EQ(levels[0].Field("ids"), "9001-101-102");
 
     // A second read after the profile arrived asks nothing.
-    const int profileReads = social->script()->GraphCallsTo(kMe);
+    const int profileReads = social->script()->GraphCallsTo(kGraphMe);
     Facebook()->GetMyData();
     world->harness.Step(3);
-    EXPECT_EQ(social->script()->GraphCallsTo(kMe), profileReads);
+    EXPECT_EQ(social->script()->GraphCallsTo(kGraphMe), profileReads);
 
     // The leaderboard: the friend at 12, the player at 9, the friend at 7.
     SocialPanel* panel = SocialPanel::Create(nullptr);
@@ -288,10 +284,10 @@ TEST_F(SocialSession, GraphFailuresLeaveTheListsEmptyAndTheGameGoing) {
         bool profileRead;
     };
     const Case cases[] = {
-        {"profile error", kMe, true, false},
-        {"profile not JSON", kMe, false, false},
-        {"friends error", kFriends, true, true},
-        {"friends not JSON", kFriends, false, true},
+        {"profile error", kGraphMe, true, false},
+        {"profile not JSON", kGraphMe, false, false},
+        {"friends error", kGraphFriends, true, true},
+        {"friends not JSON", kGraphFriends, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -302,7 +298,8 @@ TEST_F(SocialSession, GraphFailuresLeaveTheListsEmptyAndTheGameGoing) {
             social->script()->Reply(c.path, "{\"data\": [101, \"Ann\"");
         }
         Facebook()->LoginWithFacebook();
-        ASSERT_TRUE(Settle([&] { return social->script()->GraphCallsTo(c.profileRead ? kFriends : kMe) == 1; }));
+        ASSERT_TRUE(
+            Settle([&] { return social->script()->GraphCallsTo(c.profileRead ? kGraphFriends : kGraphMe) == 1; }));
         world->harness.Step(10);
         EXPECT_TRUE(Facebook()->FriendsId().empty());
         EXPECT_TRUE(Facebook()->FriendsData().empty());
@@ -772,16 +769,16 @@ TEST_F(SocialSession, LongFriendListsScrollToTheirLastRowWhichAnswersATap) {
     std::string requests;
     for (int i = 0; i < kFriendCount; ++i) {
         const std::string id = std::to_string(101 + i);
-        friends += (i > 0 ? "," : "") + User(id, "Friend " + std::to_string(i + 1), "");
+        friends += (i > 0 ? "," : "") + GraphUser(id, "Friend " + std::to_string(i + 1), "");
         requests += (i > 0 ? "," : "") +
                     Request("test-app", id.c_str(), "9001", std::to_string(5001 + i).c_str(), "", "SendLife");
         server->SetFriendLevel(id, 40 - i);
     }
     auto& s = *social->script();
     s.nextLogin = {.loggedIn = true, .userId = "9001", .accessToken = kToken};
-    s.Reply(kMe, User("9001", "Mia", ""));
-    s.Reply(kFriends, R"({"data":[)" + friends + "]}");
-    s.Reply(kInvitable, R"({"data":[)" + User("301", "Ivy", "") + "]}");
+    s.Reply(kGraphMe, GraphUser("9001", "Mia", ""));
+    s.Reply(kGraphFriends, R"({"data":[)" + friends + "]}");
+    s.Reply(kInvitable, R"({"data":[)" + GraphUser("301", "Ivy", "") + "]}");
     s.Reply(KVFacebookHelper::kRequestsPath, R"({"data":[)" + requests + "]}");
     server->SetFriendLevel("9001", 3);
     LogIn();
@@ -898,15 +895,8 @@ TEST_F(SocialSession, EntryDialogsScoreBoardRanksTheFriendsByTheirBestScoreOfThe
     };
     ScriptFriends();
     LogIn();
-    const auto* levels = GameEntry::DataTable->GetDataTable<DRLevel>();
-    ASSERT_NE(levels, nullptr);
-    const DRLevel* row = levels->GetDataRow(5);
-    ASSERT_NE(row, nullptr);
-    ASSERT_TRUE(UIExtension::OpenUIForm(GameEntry::UI, UIFormId::EnterForm, row));
-    ASSERT_TRUE(
-        world->harness.StepUntil([] { return UIExtension::GetUIForm(GameEntry::UI, UIFormId::EnterForm); }, 60));
-    auto* form = dynamic_cast<EnterForm*>(UIExtension::GetUIForm(GameEntry::UI, UIFormId::EnterForm));
-    ASSERT_NE(form, nullptr);
+    EnterForm* form = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenEntryDialog(5, form));
     FBRankPanel* panel = form->rankPanel();
     ASSERT_NE(panel, nullptr);
     for (const Case& c : cases) {
@@ -1017,12 +1007,8 @@ TEST_F(SocialSession, ScoreBoardsConnectAndInviteButtonsNeedTheNetwork) {
     };
     ScriptFriends();
     LogIn();
-    const auto* levels = GameEntry::DataTable->GetDataTable<DRLevel>();
-    ASSERT_TRUE(UIExtension::OpenUIForm(GameEntry::UI, UIFormId::EnterForm, levels->GetDataRow(5)));
-    ASSERT_TRUE(
-        world->harness.StepUntil([] { return UIExtension::GetUIForm(GameEntry::UI, UIFormId::EnterForm); }, 60));
-    auto* form = dynamic_cast<EnterForm*>(UIExtension::GetUIForm(GameEntry::UI, UIFormId::EnterForm));
-    ASSERT_NE(form, nullptr);
+    EnterForm* form = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenEntryDialog(5, form));
     FBRankPanel* panel = form->rankPanel();
     ASSERT_NE(panel, nullptr);
     for (const Case& c : cases) {

@@ -13,8 +13,6 @@
 #include "frame/Global.h"
 #include "frame/UIFormId.h"
 #include "frame/Utils.h"
-#include "frame/datatable/DRGuide.h"
-#include "frame/datatable/DRLevel.h"
 #include "frame/procedure/ProcedureMain.h"
 #include "levelscreens/GameBottomUI.h"
 #include "levelscreens/GameFailForm.h"
@@ -65,12 +63,7 @@ protected:
             [this](void*, GameFormAddBallAdEventArgs& e) { shotEvents.push_back(e.num); });
         Save()->Level(20);
         // A player who has seen the level's text tutorials, so only the goal banner and the offer show.
-        for (const DRGuide* row : GameEntry::DataTable->GetDataTable<DRGuide>()->GetAllDataRows()) {
-            Save()->UserFinishedTextTeach().push_back(row->Id());
-        }
-        for (const DRLevel* row : GameEntry::DataTable->GetDataTable<DRLevel>()->GetAllDataRows()) {
-            Save()->UserFinishedGraphTeach().push_back(row->Id());
-        }
+        ::Plinthra::Test::MarkEveryTutorialSeen();
     }
     void TearDown() override {
         Global::IsRetry = false;

@@ -10,6 +10,8 @@
 #include "frame/GameEntry.h"
 #include "frame/UIFormId.h"
 #include "frame/datatable/AssetUtility.h"
+#include "frame/datatable/DRGuide.h"
+#include "frame/datatable/DRLevel.h"
 #include "frame/datatable/DataTableExtension.h"
 #include "frame/procedure/ProcedureLogin.h"
 #include "frame/procedure/ProcedureMain.h"
@@ -28,6 +30,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Sprite.h"
 #include "playerdata/LoginForm.h"
+#include "playerdata/UserData.h"
+#include "playerdata/UserDataManager.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +160,13 @@ KP::LevelData BoardHarness::Fixture(const std::vector<std::vector<int>>& rows, s
     auto level = KP::LevelData::Parse(text, &error);
     EXPECT_TRUE(level) << error;
     return level ? *level : KP::LevelData{};
+}
+
+KP::LevelData BoardHarness::PairFixture(std::vector<int> skills, std::vector<int> charges) {
+    KP::LevelData level = Fixture({{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3}}, {2, 3, 2, 3, 2}, "Pet", 5, 20);
+    level.Skill = std::move(skills);
+    level.SkillChargeNum = std::move(charges);
+    return level;
 }
 
 bool BoardHarness::EnterBoard(const KP::LevelData& level) {
@@ -403,6 +414,20 @@ std::uint64_t BoardHarness::BoardHash() const {
 bool BoardHarness::Screenshot(const std::filesystem::path& file) {
     m_game->Step(1);
     return m_game->runtime().SaveScreenshot(file);
+}
+
+void MarkEveryTutorialSeen() {
+    const auto save = KP::UserDataManager::Instance()->GetUserData();
+    if (const auto* guides = KP::GameEntry::DataTable->GetDataTable<KP::DRGuide>()) {
+        for (const KP::DRGuide* row : guides->GetAllDataRows()) {
+            save->UserFinishedTextTeach().push_back(row->Id());
+        }
+    }
+    if (const auto* levels = KP::GameEntry::DataTable->GetDataTable<KP::DRLevel>()) {
+        for (const KP::DRLevel* row : levels->GetAllDataRows()) {
+            save->UserFinishedGraphTeach().push_back(row->Id());
+        }
+    }
 }
 
 } // namespace Plinthra::Test

@@ -63,6 +63,10 @@ public:
     [[nodiscard]] static Korvani::Plinthra::LevelData Fixture(const std::vector<std::vector<int>>& rows,
                                                               std::vector<int> order, const std::string& mode, int goal,
                                                               int shots = 20);
+    // The level screen's panel board: a pair of bubbles, shots of two alternating colours, a goal of five in 20
+    // shots; `skills` (1: the button shows) and the `charges` they need as the level gives them.
+    [[nodiscard]] static Korvani::Plinthra::LevelData PairFixture(std::vector<int> skills = {0, 0, 0, 0},
+                                                                  std::vector<int> charges = {10, 12, 14, 16});
     // Fires the ready bubble and lands it at (row, col).
     void Shoot(int row, int col);
     // Steps until nothing is pending, falling or flying (false when it did not settle within `maxFrames`).
@@ -115,5 +119,9 @@ private:
 
 // "type:colour" of one bubble, "." for none.
 [[nodiscard]] std::string Describe(const Korvani::Plinthra::Bubble* bubble);
+
+// Marks every text and picture tutorial of the loaded tables seen in the player's save, so that a level
+// opens without them.
+void MarkEveryTutorialSeen();
 
 } // namespace Plinthra::Test

@@ -60,6 +60,13 @@ public:
         }
         return nullptr;
     }
+    // The component of type T, added first when the object has none.
+    template <class T> T* GetOrAddComponent() {
+        if (T* t = GetComponent<T>()) {
+            return t;
+        }
+        return AddComponent<T>();
+    }
     template <class T> [[nodiscard]] std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : m_components) {

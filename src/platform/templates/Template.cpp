@@ -134,13 +134,6 @@ struct Props {
     }
 };
 
-template <class T> T& GetOrAdd(GameObject& o) {
-    if (T* t = o.GetComponent<T>()) {
-        return *t;
-    }
-    return *o.AddComponent<T>();
-}
-
 void GraphicProps(Graphic& g, const Props& p) {
     p.Colour("color", g.color);
     p.Bool("raycastTarget", g.raycastTarget);
@@ -149,20 +142,23 @@ void GraphicProps(Graphic& g, const Props& p) {
 void RegisterBuiltIns() {
     TemplateComponents::Register("Canvas", [](GameObject& o, const json& j, TemplateBuild& b, const std::string& path) {
         const Props p{j, b, path};
-        auto& c = GetOrAdd<Canvas>(o);
+        auto& c = *o.GetOrAddComponent<Canvas>();
         p.Bool("overrideSorting", c.overrideSorting);
         p.Int("sortingOrder", c.sortingOrder);
         p.Vec("referenceResolution", c.referenceResolution);
         p.Float("matchWidthOrHeight", c.matchWidthOrHeight);
     });
-    TemplateComponents::Register("GraphicRaycaster", [](GameObject& o, const json&, TemplateBuild&,
-                                                        const std::string&) { GetOrAdd<GraphicRaycaster>(o); });
-    TemplateComponents::Register(
-        "RectMask", [](GameObject& o, const json&, TemplateBuild&, const std::string&) { GetOrAdd<RectMask>(o); });
+    TemplateComponents::Register("GraphicRaycaster",
+                                 [](GameObject& o, const json&, TemplateBuild&, const std::string&) {
+                                     o.GetOrAddComponent<GraphicRaycaster>();
+                                 });
+    TemplateComponents::Register("RectMask", [](GameObject& o, const json&, TemplateBuild&, const std::string&) {
+        o.GetOrAddComponent<RectMask>();
+    });
     TemplateComponents::Register("CanvasGroup",
                                  [](GameObject& o, const json& j, TemplateBuild& b, const std::string& path) {
                                      const Props p{j, b, path};
-                                     auto& g = GetOrAdd<CanvasGroup>(o);
+                                     auto& g = *o.GetOrAddComponent<CanvasGroup>();
                                      p.Float("alpha", g.alpha);
                                      p.Bool("interactable", g.interactable);
                                      p.Bool("blocksRaycasts", g.blocksRaycasts);
@@ -170,7 +166,7 @@ void RegisterBuiltIns() {
                                  });
     TemplateComponents::Register("Image", [](GameObject& o, const json& j, TemplateBuild& b, const std::string& path) {
         const Props p{j, b, path};
-        auto& img = GetOrAdd<Image>(o);
+        auto& img = *o.GetOrAddComponent<Image>();
         GraphicProps(img, p);
         std::string sprite;
         p.String("sprite", sprite);
@@ -202,7 +198,7 @@ void RegisterBuiltIns() {
     });
     TemplateComponents::Register("Label", [](GameObject& o, const json& j, TemplateBuild& b, const std::string& path) {
         const Props p{j, b, path};
-        auto& l = GetOrAdd<Label>(o);
+        auto& l = *o.GetOrAddComponent<Label>();
         GraphicProps(l, p);
         p.String("text", l.text);
         p.Float("fontSize", l.fontSize);
@@ -223,12 +219,12 @@ void RegisterBuiltIns() {
     });
     TemplateComponents::Register("Button", [](GameObject& o, const json& j, TemplateBuild& b, const std::string& path) {
         const Props p{j, b, path};
-        p.Bool("interactable", GetOrAdd<Button>(o).interactable);
+        p.Bool("interactable", o.GetOrAddComponent<Button>()->interactable);
     });
     TemplateComponents::Register("ScrollView",
                                  [](GameObject& o, const json& j, TemplateBuild& b, const std::string& path) {
                                      const Props p{j, b, path};
-                                     auto& s = GetOrAdd<ScrollView>(o);
+                                     auto& s = *o.GetOrAddComponent<ScrollView>();
                                      p.Bool("horizontal", s.horizontal);
                                      p.Bool("vertical", s.vertical);
                                      p.Bool("inertia", s.inertia);
@@ -238,7 +234,7 @@ void RegisterBuiltIns() {
                                  });
     TemplateComponents::Register("Slider", [](GameObject& o, const json& j, TemplateBuild& b, const std::string& path) {
         const Props p{j, b, path};
-        auto& s = GetOrAdd<Slider>(o);
+        auto& s = *o.GetOrAddComponent<Slider>();
         p.Float("minValue", s.minValue);
         p.Float("maxValue", s.maxValue);
         p.NodeRef("fillRect", b, s.fillRect);
@@ -249,7 +245,7 @@ void RegisterBuiltIns() {
     TemplateComponents::Register("InputField",
                                  [](GameObject& o, const json& j, TemplateBuild& b, const std::string& path) {
                                      const Props p{j, b, path};
-                                     auto& f = GetOrAdd<InputField>(o);
+                                     auto& f = *o.GetOrAddComponent<InputField>();
                                      p.Int("characterLimit", f.characterLimit);
                                      p.Bool("interactable", f.interactable);
                                      static constexpr std::pair<const char*, InputContentType> kTypes[] = {
@@ -264,7 +260,7 @@ void RegisterBuiltIns() {
     TemplateComponents::Register("Animator", [](GameObject& o, const json& j, TemplateBuild& b,
                                                 const std::string& path) {
         const Props p{j, b, path};
-        auto& a = GetOrAdd<Animator>(o);
+        auto& a = *o.GetOrAddComponent<Animator>();
         auto controller = std::make_shared<AnimatorController>();
         p.String("defaultState", controller->defaultState);
         if (const json* states = p.Get("states"); states != nullptr && states->is_array()) {
@@ -304,7 +300,7 @@ void RegisterBuiltIns() {
     TemplateComponents::Register(
         "SkeletonAnimation", [](GameObject& o, const json& j, TemplateBuild& b, const std::string& path) {
             const Props p{j, b, path};
-            auto& s = GetOrAdd<SkeletonAnimation>(o);
+            auto& s = *o.GetOrAddComponent<SkeletonAnimation>();
             auto data = std::make_shared<SkeletonData>();
             if (const json* anims = p.Get("animations"); anims != nullptr && anims->is_object()) {
                 for (const auto& [name, seconds] : anims->items()) {
@@ -327,7 +323,7 @@ void RegisterBuiltIns() {
         });
     TemplateComponents::Register("Camera", [](GameObject& o, const json& j, TemplateBuild& b, const std::string& path) {
         const Props p{j, b, path};
-        p.Float("orthographicSize", GetOrAdd<Camera>(o).orthographicSize);
+        p.Float("orthographicSize", o.GetOrAddComponent<Camera>()->orthographicSize);
     });
 }
 

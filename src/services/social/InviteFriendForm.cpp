@@ -12,7 +12,7 @@
 #include "playerdata/AccountDialogs.h"
 #include "playerdata/NetworkChecker.h"
 #include "services/ServiceEvents.h"
-#include "services/analytics/DataAnalyticsStaticBaseClass.h"
+#include "services/analytics/AnalyticsSenders.h"
 #include "services/social/KVFacebookHelper.h"
 #include "services/social/SocialLists.h"
 #include "services/social/SocialReplies.h"
@@ -224,7 +224,7 @@ void InviteFriendForm::OnClickOk() {
         if (SocialReplies::ReadCancelled(r.rawText)) {
             return;
         }
-        DataAnalyticsStaticBaseClass::LogThinkingAnalyticsEvent(AnalyticsEvent::invite);
+        AnalyticsSenders::Invite();
         if (auto* form = self.Get()) {
             form->Close(true);
         }

@@ -16,7 +16,7 @@
 #include "playerdata/UserAllDataManager.h"
 #include "playerdata/UserDataManager.h"
 #include "services/ServiceEvents.h"
-#include "services/analytics/DataAnalyticsStaticBaseClass.h"
+#include "services/analytics/AnalyticsSenders.h"
 #include "services/social/KVFacebookHelper.h"
 #include "services/social/SocialLists.h"
 #include "services/social/SocialReplies.h"
@@ -90,7 +90,7 @@ void MessageProfile::TakeLife() {
     if (auto* writer = UserAllDataManager::Instance()) {
         writer->AllSave();
     }
-    DataAnalyticsStaticBaseClass::LogThinkingAnalyticsEvent(AnalyticsEvent::receive_life);
+    AnalyticsSenders::ReceiveLife();
     const std::string id = friendId;
     Engine::GameObject::Destroy(gameObject());
     facebook->RemoveMessage(id, true);
@@ -110,8 +110,7 @@ void MessageProfile::SendLifeBack() {
         if (SocialReplies::ReadCancelled(result.rawText)) {
             return;
         }
-        DataAnalyticsStaticBaseClass::LogThinkingAnalyticsEvent(AnalyticsEvent::send_life,
-                                                                {{"type", std::string("SendOne")}});
+        AnalyticsSenders::SendLife(false);
         if (auto* row = self.Get()) {
             Engine::GameObject::Destroy(row->gameObject());
         }

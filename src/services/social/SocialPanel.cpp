@@ -9,7 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "playerdata/UserDataManager.h"
-#include "services/analytics/DataAnalyticsStaticBaseClass.h"
+#include "services/analytics/AnalyticsSenders.h"
 #include "services/social/KVFacebookHelper.h"
 #include "services/social/SocialLists.h"
 #include "services/social/SocialReplies.h"
@@ -111,8 +111,7 @@ void SocialPanel::SendAllFriendsLifeBtnClicked() {
     facebook->SendLife(ids, [](const Engine::AppRequestResult& result) {
         MaskForm::Hide();
         if (result.error.empty() && !result.rawText.empty() && !SocialReplies::ReadCancelled(result.rawText)) {
-            DataAnalyticsStaticBaseClass::LogThinkingAnalyticsEvent(AnalyticsEvent::send_life,
-                                                                    {{"type", std::string("SendAll")}});
+            AnalyticsSenders::SendLife(true);
         }
     });
 }
