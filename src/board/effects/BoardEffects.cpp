@@ -20,13 +20,6 @@ namespace {
 
 using nlohmann::json;
 
-template <class T> T* GetOrAdd(Engine::GameObject& o) {
-    if (T* t = o.GetComponent<T>()) {
-        return t;
-    }
-    return o.AddComponent<T>();
-}
-
 // A field that names a node of the template carrying a component of type C, taken once every node exists.
 template <class Effect, class C>
 void TakeNode(const json& j, const char* key, Effect* effect, Engine::WeakRef<C> Effect::*field,
@@ -59,7 +52,7 @@ template <class Effect>
 void Register(const char* name, void (*fields)(const json&, Effect*, Engine::TemplateBuild&, const std::string&)) {
     Engine::TemplateComponents::Register(
         name, [fields](Engine::GameObject& o, const json& j, Engine::TemplateBuild& b, const std::string& path) {
-            fields(j, GetOrAdd<Effect>(o), b, path);
+            fields(j, o.GetOrAddComponent<Effect>(), b, path);
         });
 }
 
