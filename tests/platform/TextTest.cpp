@@ -285,6 +285,29 @@ TEST(TextScript, LeftToRightRunsInsideRightToLeftTextAreTurnedForShaping) {
     }
 }
 
+// Wrapped right-to-left text breaks in reading order before its runs are turned, so a Latin phrase or a
+// number the wrap splits keeps its first word on the first line (turning first would swap the halves).
+TEST(TextScript, WrappedRightToLeftTextBreaksInReadingOrderThenTurnsEachLinesRuns) {
+    // Ten pixels a character: a 150-px box holds fifteen.
+    const auto width = [](const std::string& line) { return static_cast<int>(DecodeUtf8(line).size()) * 10; };
+    struct Case {
+        const char* logical;
+        int wrap;
+        const char* handedOver;
+    };
+    const Case cases[] = {
+        {"تم ربط Facebook Play الآن", 150, "تم ربط koobecaF\nyalP الآن"},
+        {"المستوى 12 من 120", 100, "المستوى 21\nمن 021"},
+        {"قبل\nPlay Store بعد", 60, "قبل\nyalP\nerotS\nبعد"},
+        {"Facebook", 30, "koobecaF"},                                  // one word wider than the box stays whole
+        {"تم ربط Facebook Play الآن", 0, "تم ربط yalP koobecaF الآن"}, // not wrapped: the whole run
+        {"نص عربي طويل بلا أرقام", 60, "نص عربي طويل بلا أرقام"},      // no run: left to the shaper's wrap
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BreakAndTurnRightToLeftLines(c.logical, c.wrap, width), c.handedOver) << c.logical;
+    }
+}
+
 TEST(TextUtf8, DecodesAndReplacesMalformedBytes) {
     EXPECT_EQ(DecodeUtf8("aé汉😀"), (std::u32string{U'a', 0xE9, 0x6C49, 0x1F600}));
     // A truncated sequence, a stray continuation byte and an overlong slash each become one replacement.

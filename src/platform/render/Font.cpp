@@ -104,11 +104,26 @@ bool Font::Apply(const TextStyle& style, std::string_view utf8) {
     return rightToLeft;
 }
 
+std::string Font::ForShaping(const TextStyle& style, std::string_view utf8) {
+    TextStyle fill = style;
+    fill.outline = 0;
+    if (!Apply(fill, utf8)) {
+        return std::string(utf8);
+    }
+    // Lines break where the fill's glyphs end, as the wrapped drawing of the fill breaks them.
+    return BreakAndTurnRightToLeftLines(utf8, style.wrapWidth, [this](const std::string& line) {
+        int w = 0;
+        int h = 0;
+        return TTF_SizeUTF8(m_font, line.c_str(), &w, &h) == 0 ? w : 0;
+    });
+}
+
 TextSize Font::Measure(std::string_view utf8, const TextStyle& style) {
     if (utf8.empty()) {
         return {0, LineHeight()};
     }
-    const std::string text = Apply(style, utf8) ? ReverseLeftToRightRuns(utf8) : std::string(utf8);
+    const std::string text = ForShaping(style, utf8);
+    Apply(style, utf8);
     if (style.wrapWidth > 0) {
         // SDL2_ttf only knows where wrapped lines break while drawing them.
         SDL_Surface* surface =

@@ -78,6 +78,9 @@ private:
     // Sets what the style changes on the face; only what differs, so the face's glyph cache survives. True
     // when the string is laid out right to left.
     bool Apply(const TextStyle& style, std::string_view utf8);
+    // The string as the shaper takes it, the face set for its fill (no outline): right-to-left text with its
+    // left-to-right runs turned, line by line when it wraps.
+    [[nodiscard]] std::string ForShaping(const TextStyle& style, std::string_view utf8);
     [[nodiscard]] _TTF_Font* Handle() const noexcept { return m_font; }
 
     std::filesystem::path m_file;

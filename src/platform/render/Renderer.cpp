@@ -783,9 +783,7 @@ std::shared_ptr<Texture> Renderer::RenderText(Font& font, std::string_view utf8,
     if (utf8.empty()) {
         return nullptr;
     }
-    TextStyle fillStyle = style;
-    fillStyle.outline = 0;
-    const std::string text = font.Apply(fillStyle, utf8) ? ReverseLeftToRightRuns(utf8) : std::string(utf8);
+    const std::string text = font.ForShaping(style, utf8);
     SdlPtr<SDL_Surface> surface = RenderLine(font.Handle(), text, color, style.wrapWidth);
     if (surface && style.outline > 0) {
         font.Apply(style, utf8);

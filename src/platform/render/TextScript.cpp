@@ -3,6 +3,7 @@
 #include "platform/render/Utf8.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -93,6 +94,43 @@ std::string ReverseLeftToRightRuns(std::string_view utf8) {
     out.reserve(utf8.size());
     for (const char32_t cp : text) {
         out += EncodeUtf8(cp);
+    }
+    return out;
+}
+
+std::string BreakAndTurnRightToLeftLines(std::string_view utf8, int wrapWidth,
+                                         const std::function<int(const std::string&)>& width) {
+    const std::u32string text = DecodeUtf8(utf8);
+    if (wrapWidth <= 0 || std::none_of(text.begin(), text.end(), IsStrongLeftToRight)) {
+        return ReverseLeftToRightRuns(utf8);
+    }
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= utf8.size()) {
+        const std::size_t end = std::min(utf8.find('\n', start), utf8.size());
+        const std::string_view paragraph = utf8.substr(start, end - start);
+        std::string line;
+        std::size_t at = 0;
+        bool first = true;
+        while (at <= paragraph.size()) {
+            const std::size_t space = std::min(paragraph.find(' ', at), paragraph.size());
+            const std::string_view word = paragraph.substr(at, space - at);
+            std::string candidate = first ? std::string(word) : line + ' ' + std::string(word);
+            if (!first && width(candidate) > wrapWidth) {
+                lines.push_back(std::move(line));
+                candidate = std::string(word);
+            }
+            line = std::move(candidate);
+            first = false;
+            at = space + 1;
+        }
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        out += i == 0 ? "" : "\n";
+        out += ReverseLeftToRightRuns(lines[i]);
     }
     return out;
 }

@@ -2,6 +2,7 @@
 // with a font that has its letters.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,12 @@ enum class TextScript { Common, Latin, Greek, Cyrillic, Hebrew, Arabic, Han, Kan
 // signs between them and a percent sign after a number) back to front, so that the shaped line reads them the
 // right way round, as the bidirectional rules show them.
 [[nodiscard]] std::string ReverseLeftToRightRuns(std::string_view utf8);
+// The same for text wrapped into a box `wrapWidth` wide: lines are broken first, in reading order at spaces,
+// each candidate measured by `width`, and each line's runs are turned on their own, joined by '\n'; a run
+// the wrap splits keeps its first words on the first line. Text without a left-to-right run is only turned
+// (left to the shaper's own wrapping).
+[[nodiscard]] std::string BreakAndTurnRightToLeftLines(std::string_view utf8, int wrapWidth,
+                                                       const std::function<int(const std::string&)>& width);
 // Chinese, Japanese and Korean need the CJK font.
 [[nodiscard]] bool IsCjk(char32_t codepoint) noexcept;
 
