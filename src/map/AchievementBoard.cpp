@@ -31,6 +31,29 @@ constexpr float kRowSlideSeconds = 0.2f;
 constexpr float kRowSlideWidth = 500.0f;
 constexpr float kRowGap = 4.0f;
 
+// Stacks the list's rows down from the top of its content, each at its height, and sizes the content to them
+// (a row that shrinks away pulls the rows below it up); `leaving` is a row being destroyed.
+void StackRows(Engine::GameObject* content, const Engine::GameObject* leaving = nullptr) {
+    if (content == nullptr) {
+        return;
+    }
+    float y = 0.0f;
+    for (Engine::GameObject* child : content->children()) {
+        Engine::RectTransform* r = Engine::RectOf(child);
+        if (child == leaving || r == nullptr || !child->activeSelf() ||
+            child->GetComponent<AchievementItem>() == nullptr) {
+            continue;
+        }
+        r->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+        r->SetPivot({0.5f, 1.0f});
+        r->SetAnchoredPosition({0.0f, -y});
+        y += r->size().y + kRowGap;
+    }
+    if (Engine::RectTransform* area = Engine::RectOf(content)) {
+        area->SetSizeDelta({area->sizeDelta().x, std::max(y - kRowGap, 0.0f)});
+    }
+}
+
 template <class T> T* Make(const char* key, Engine::GameObject* parent) {
     auto asset = std::dynamic_pointer_cast<Engine::TextAsset>(
         AssetKeyLoadHelper::LoadRoleModel(AssetUtility::GetUIFormAsset(key)));
@@ -309,6 +332,7 @@ void AchievementItem::OnRefresh(int group) {
             [row, from](float t) {
                 if (Engine::RectTransform* shrinking = row.Get()) {
                     shrinking->SetSize({from.x * (1.0f - t), from.y * (1.0f - t)});
+                    StackRows(shrinking->gameObject()->parent());
                 }
             },
             1.0f, kRowSlideSeconds));
@@ -322,6 +346,7 @@ void AchievementItem::OnRefresh(int group) {
         }
         m_itemNode = incoming;
         if (incoming.Get() == nullptr) {
+            StackRows(gameObject()->parent(), gameObject());
             Engine::GameObject::Destroy(gameObject());
         }
     });
@@ -353,23 +378,15 @@ void AchievementPanel::Refresh() {
     std::stable_sort(list.begin(), list.end(),
                      [](const auto& a, const auto& b) { return a->GetProgress() > b->GetProgress(); });
     UIHelper::DestroyAllChildren(rows);
-    float y = 0.0f;
     for (const AchievementManager::Entry& entry : list) {
         if (AchievementItem* row = AchievementItem::Create(rows)) {
             row->gameObject()->SetActive(true);
             row->Init(entry);
-            // Rows stack down from the top of the scrolled content.
-            if (Engine::RectTransform* r = Engine::RectOf(row->gameObject())) {
-                r->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
-                r->SetPivot({0.5f, 1.0f});
-                r->SetAnchoredPosition({0.0f, -y});
-                y += r->size().y + kRowGap;
-            }
         }
     }
     // The content is as tall as its rows, so a drag reaches the last one; a fresh list shows the top.
+    StackRows(rows);
     if (Engine::RectTransform* area = Engine::RectOf(rows)) {
-        area->SetSizeDelta({area->sizeDelta().x, std::max(y - kRowGap, 0.0f)});
         area->SetAnchoredPosition({area->anchoredPosition().x, 0.0f});
     }
     if (Engine::ScrollView* view = scrollView()) {

@@ -120,6 +120,45 @@ TEST(AchievementPanelList, ShowsTheBestCompletedFirstAndAClaimSlidesTheNextRowIn
     EXPECT_EQ(top->itemNode()->progressText()->text, "2500/1000");
 }
 
+TEST(AchievementPanelList, AGroupsLastRowClaimedLeavesNoGapTheRowsBelowMoveUp) {
+    BoardHarness board(Drawn());
+    ASSERT_TRUE(board.ready());
+    ASSERT_TRUE(LoadTable<DRAchievement>(board, "Achievement"));
+    AchievementManager* manager = AchievementManager::Instance();
+    manager->Init();
+    // The linked-account group has one row: done, it ranks first; claimed, nothing follows it.
+    manager->UpdateProgress(1, 1);
+    AchievementPanel* panel = AchievementPanel::Create(nullptr);
+    ASSERT_NE(panel, nullptr);
+    panel->Refresh();
+    board.game().Step(2);
+    const auto rows = [&] {
+        std::vector<AchievementItem*> out;
+        for (Engine::GameObject* child : panel->content()->children()) {
+            if (auto* row = child->GetComponent<AchievementItem>()) {
+                out.push_back(row);
+            }
+        }
+        return out;
+    };
+    const auto before = rows();
+    ASSERT_GE(before.size(), 3u);
+    ASSERT_EQ(before[0]->group(), 1);
+    const float topY = Engine::RectOf(before[0]->gameObject())->anchoredPosition().y;
+    const float secondY = Engine::RectOf(before[1]->gameObject())->anchoredPosition().y;
+    const float height = Engine::RectOf(panel->content())->sizeDelta().y;
+
+    before[0]->itemNode()->rewardBtn()->Invoke();
+    board.game().StepSeconds(1.0f);
+    const auto after = rows();
+    ASSERT_EQ(after.size(), before.size() - 1);
+    EXPECT_EQ(after[0], before[1]);
+    EXPECT_FLOAT_EQ(Engine::RectOf(after[0]->gameObject())->anchoredPosition().y, topY) << "moved up into the place";
+    EXPECT_FLOAT_EQ(Engine::RectOf(after[1]->gameObject())->anchoredPosition().y, secondY);
+    EXPECT_FLOAT_EQ(Engine::RectOf(panel->content())->sizeDelta().y, height - (topY - secondY))
+        << "the content shrank by one row";
+}
+
 TEST(AchievementText, BubbleTargetsShowInThousandsOrMillionsBetweenTheirTwoTexts) {
     BoardHarness board;
     ASSERT_TRUE(board.ready());
