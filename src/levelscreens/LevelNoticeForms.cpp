@@ -313,28 +313,19 @@ void EpisodeStartForm::OnClose(bool isShutdown, const std::any& userData) {
 
 void HavingFunForm::OnInit(const std::any& userData) {
     FormBase::OnInit(userData);
-    auto* refs = GetComponent<Engine::TemplateInstance>();
-    if (refs == nullptr) {
+    if (!m_dialog.Bind(GetComponent<Engine::TemplateInstance>(),
+                       {TextId::kHavingFunTitle, TextId::kHavingFunTip, TextId::kNotReally, TextId::kYes})) {
         return;
     }
-    m_aniNode = refs->Child("Ani");
-    m_okBtn = refs->Child<Engine::Button>("Ani/Bg/BtnOk");
-    m_noBtn = refs->Child<Engine::Button>("Ani/Bg/BtnNo");
-    m_closeBtn = refs->Child<Engine::Button>("Ani/Bg/BtnClose");
-    UIExpand::SetLocalizationText(LabelAt(refs, "Ani/Bg/TitleBg/Title"), TextId::kHavingFunTitle);
-    UIExpand::SetLocalizationText(LabelAt(refs, "Ani/Bg/Tip"), TextId::kHavingFunTip);
-    UIExpand::SetLocalizationText(LabelAt(refs, "Ani/Bg/BtnNo/Text"), TextId::kNotReally);
-    UIExpand::SetLocalizationText(LabelAt(refs, "Ani/Bg/BtnOk/Text"), TextId::kYes);
-    UIHelper::AddButtonListener(m_okBtn.Get(), [this] { OnClickOk(); });
-    UIHelper::AddButtonListener(m_noBtn.Get(), [this] { OnClickCloseBtn(); });
-    UIHelper::AddButtonListener(m_closeBtn.Get(), [this] { OnClickCloseBtn(); });
-    StandBy({m_okBtn.Get(), m_noBtn.Get()});
+    UIHelper::AddButtonListener(m_dialog.okBtn.Get(), [this] { OnClickOk(); });
+    UIHelper::AddButtonListener(m_dialog.noBtn.Get(), [this] { OnClickCloseBtn(); });
+    UIHelper::AddButtonListener(m_dialog.closeBtn.Get(), [this] { OnClickCloseBtn(); });
 }
 
 void HavingFunForm::OnOpen(const std::any& userData) {
     FormBase::OnOpen(userData);
     m_closing = false;
-    UIHelper::GetDlgScaleInAction(m_aniNode.Get());
+    UIHelper::GetDlgScaleInAction(m_dialog.aniNode.Get());
 }
 
 void HavingFunForm::OnClickOk() {

@@ -3,6 +3,7 @@
 // event when the form manager closes it, which ends the popup state that opened it.
 #pragma once
 
+#include "forms/AnswerDialog.h"
 #include "forms/FormBase.h"
 #include "platform/tween/Tween.h"
 
@@ -134,17 +135,14 @@ public:
     void OnClickCloseBtn() override;
     void OnClickOk();
 
-    [[nodiscard]] Engine::Button* okBtn() const noexcept { return m_okBtn.Get(); }
-    [[nodiscard]] Engine::Button* noBtn() const noexcept { return m_noBtn.Get(); }
-    [[nodiscard]] Engine::Button* closeBtn() const noexcept { return m_closeBtn.Get(); }
+    [[nodiscard]] Engine::Button* okBtn() const noexcept { return m_dialog.okBtn.Get(); }
+    [[nodiscard]] Engine::Button* noBtn() const noexcept { return m_dialog.noBtn.Get(); }
+    [[nodiscard]] Engine::Button* closeBtn() const noexcept { return m_dialog.closeBtn.Get(); }
 
 private:
     void Leave(bool toRate);
 
-    Engine::WeakRef<Engine::GameObject> m_aniNode;
-    Engine::WeakRef<Engine::Button> m_okBtn;
-    Engine::WeakRef<Engine::Button> m_noBtn;
-    Engine::WeakRef<Engine::Button> m_closeBtn;
+    AnswerDialog m_dialog;
     bool m_closing = false;
 };
 

@@ -3,6 +3,7 @@
 // was chosen) ends the having-fun prompt. OK is each dialog's own.
 #pragma once
 
+#include "forms/AnswerDialog.h"
 #include "forms/FormBase.h"
 
 namespace Engine {
@@ -14,12 +15,7 @@ namespace Korvani::Plinthra {
 
 class HavingFunAnswerForm : public FormBase {
 public:
-    struct Texts {
-        int title;
-        int tip;
-        int no;
-        int ok;
-    };
+    using Texts = AnswerDialog::Texts;
 
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
@@ -27,9 +23,9 @@ public:
     // OK's action; the dialog stays open.
     virtual void OnClickBthOk() = 0;
 
-    [[nodiscard]] Engine::Button* okBtn() const noexcept { return m_okBtn.Get(); }
-    [[nodiscard]] Engine::Button* noBtn() const noexcept { return m_noBtn.Get(); }
-    [[nodiscard]] Engine::Button* closeBtn() const noexcept { return m_closeBtn.Get(); }
+    [[nodiscard]] Engine::Button* okBtn() const noexcept { return m_dialog.okBtn.Get(); }
+    [[nodiscard]] Engine::Button* noBtn() const noexcept { return m_dialog.noBtn.Get(); }
+    [[nodiscard]] Engine::Button* closeBtn() const noexcept { return m_dialog.closeBtn.Get(); }
 
 protected:
     explicit HavingFunAnswerForm(Texts texts) : m_texts(texts) {}
@@ -38,10 +34,7 @@ protected:
 
 private:
     Texts m_texts;
-    Engine::WeakRef<Engine::GameObject> m_aniNode;
-    Engine::WeakRef<Engine::Button> m_okBtn;
-    Engine::WeakRef<Engine::Button> m_noBtn;
-    Engine::WeakRef<Engine::Button> m_closeBtn;
+    AnswerDialog m_dialog;
 };
 
 } // namespace Korvani::Plinthra

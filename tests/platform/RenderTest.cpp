@@ -379,17 +379,26 @@ TEST(RenderLetterbox, LargestWindowKeepsThePortraitShapeInsideTheScreen) {
     }
 }
 
+namespace {
+
+// A renderer on a real window, without vsync so frames are not held back.
+std::unique_ptr<Renderer> WindowRenderer(std::string* error) {
+    RendererOptions options;
+    options.headless = false;
+    options.vsync = false;
+    return Renderer::Create(options, error);
+}
+
+} // namespace
+
 // Needs a display (Xvfb): runs when PLINTHRA_WINDOW_TESTS=1 is in the environment.
 TEST(RenderWindow, DrawsPresentsAndKeepsTheFrameReadable) {
     const char* enabled = std::getenv("PLINTHRA_WINDOW_TESTS");
     if (enabled == nullptr || std::string(enabled) != "1") {
         GTEST_SKIP() << "window tests are off (set PLINTHRA_WINDOW_TESTS=1 under a display)";
     }
-    RendererOptions options;
-    options.headless = false;
-    options.vsync = false;
     std::string error;
-    auto renderer = Renderer::Create(options, &error);
+    auto renderer = WindowRenderer(&error);
     ASSERT_NE(renderer, nullptr) << error;
     EXPECT_FALSE(renderer->IsHeadless());
     const std::uint32_t pixel = 0xFF00FF00u;
@@ -417,11 +426,8 @@ TEST(RenderWindow, OpensAsLargeAsTheScreenAllowsAndSwitchesFullScreen) {
     if (enabled == nullptr || std::string(enabled) != "1") {
         GTEST_SKIP() << "window tests are off (set PLINTHRA_WINDOW_TESTS=1 under a display)";
     }
-    RendererOptions options;
-    options.headless = false;
-    options.vsync = false;
     std::string error;
-    auto renderer = Renderer::Create(options, &error);
+    auto renderer = WindowRenderer(&error);
     ASSERT_NE(renderer, nullptr) << error;
     std::vector<InputEvent> events;
     renderer->PollEvents(events);
@@ -554,11 +560,8 @@ TEST(RenderWindow, PresentsAFrameOnlyWhenItsDrawsDiffer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RendererOptions options;
-        options.headless = false;
-        options.vsync = false;
         std::string error;
-        auto renderer = Renderer::Create(options, &error);
+        auto renderer = WindowRenderer(&error);
         ASSERT_NE(renderer, nullptr) << error;
         StillPicture picture;
         picture.texture = renderer->CreateTexture(1, 1, &kGreenPixel);
